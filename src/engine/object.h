@@ -9,6 +9,13 @@
 #include <string>
 #include <string_view>
 
+// Declares a class's registered type name: `ENGINE_OBJECT_TYPE("Transform")`.
+#define ENGINE_OBJECT_TYPE(Name)                      \
+  static constexpr std::string_view kTypeName = Name; \
+  std::string_view type_name() const override {       \
+    return kTypeName;                                 \
+  }
+
 namespace engine {
 
 class Object;

@@ -1,0 +1,66 @@
+// Frame time: the values of the current frame, the two clocks that drive frames, and the static
+// Time facade that reads the current world's values.
+//
+// Real clock: frames follow wall time, paced to the target frame rate. Virtual clock: every frame
+// advances exactly 1/target seconds (1/30 when no target is set) and nothing sleeps; tests and CI
+// use it so that runs are fast and repeatable.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+namespace engine {
+
+struct FrameTime {
+  int frame_count = 0;
+  double time = 0;  // scaled game time since start-up
+  double unscaled_time = 0;
+  double realtime = 0;  // real time since start-up (virtual under the virtual clock)
+  double delta_time = 0;
+  double unscaled_delta_time = 0;
+  double time_scale = 1;
+  double fixed_delta_time = 0.02;
+  double fixed_time = 0;
+  double maximum_delta_time = 1.0 / 3.0;
+  int target_frame_rate = -1;  // -1: the platform default
+  bool in_fixed_step = false;
+
+  // Seconds per frame when pacing; the platform default is 30 frames per second.
+  double FramePeriod() const { return 1.0 / (target_frame_rate > 0 ? target_frame_rate : 30); }
+};
+
+class FrameClock {
+ public:
+  virtual ~FrameClock() = default;
+  // Seconds since the clock was made.
+  virtual double Now() = 0;
+  // Blocks (real clock) or jumps (virtual clock) until Now() >= t.
+  virtual void SleepUntil(double t) = 0;
+  virtual bool is_virtual() const = 0;
+};
+
+std::unique_ptr<FrameClock> MakeRealClock();
+std::unique_ptr<FrameClock> MakeVirtualClock();
+
+// Static access to the current world's frame time. Engine-style names.
+class Time {
+ public:
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float time();
+  static float unscaledTime();
+  static float realtimeSinceStartup();
+  static double realtimeSinceStartupAsDouble();
+  static int frameCount();
+  static float timeScale();
+  static void setTimeScale(float scale);
+  static float fixedDeltaTime();
+  static void setFixedDeltaTime(float seconds);
+  static float fixedTime();
+  static float maximumDeltaTime();
+  static void setMaximumDeltaTime(float seconds);
+  static int targetFrameRate();
+  static void setTargetFrameRate(int fps);
+};
+
+}  // namespace engine
