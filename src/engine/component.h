@@ -75,6 +75,7 @@ class Component : public Object {
 }  // namespace engine
 
 #include "engine/game_object.h"
+#include "engine/transform.h"
 
 namespace engine {
 template <class T>

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/component.h"
+#include "engine/engine_types.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -27,6 +28,7 @@ World::World(WorldOptions options)
   current_world = this;
   time_.target_frame_rate = options.target_frame_rate;
   Log::SetMainThread();
+  RegisterEngineTypes();
 }
 
 World::~World() {
@@ -117,6 +119,7 @@ void World::QueueStart(Component* c) {
 
 void World::BeginConstruction(GameObject* root) {
   root->constructing_ = true;
+  ActivationChanged(root);
 }
 
 void World::FinishConstruction(GameObject* root) {
