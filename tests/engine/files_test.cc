@@ -228,6 +228,24 @@ TEST(FilesTest, CopyAndMoveFilesAndFolders) {
   EXPECT_FALSE(Exists(dir / "src"));
 }
 
+TEST(FilesTest, MoveAcrossFileSystemsCopiesThenRemoves) {
+  TempDir dir;
+  fs::path other = "/dev/shm";
+  struct stat here, there;
+  if (stat(dir.path().c_str(), &here) != 0 || stat(other.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "needs /dev/shm on another file system";
+  WriteFile(dir / "tree/sub/a", "alpha");
+  auto target = other / ("tabla-move-" + dir.path().filename().string());
+  Move(dir / "tree", target / "tree");
+  EXPECT_FALSE(Exists(dir / "tree"));
+  EXPECT_EQ(ReadFile(target / "tree/sub/a"), "alpha");
+  WriteFile(dir / "file", "beta");
+  Move(dir / "file", target / "file");
+  EXPECT_EQ(ReadFile(target / "file"), "beta");
+  EXPECT_FALSE(Exists(dir / "file"));
+  RemoveAll(target);
+}
+
 TEST(FilesTest, ListFilesGivesTheFilesDirectlyInsideSortedByName) {
   TempDir dir;
   WriteFile(dir / "b.bin", "12345");
