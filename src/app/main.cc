@@ -1,1 +1,143 @@
-int main() { return 0; }
+// tabla-player: runs an app folder (by default the demo app) on the headless engine.
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/app_player.h"
+#include "engine/log.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tabla-player [--app DIR] [--data DIR] [--cache DIR] [--platform android|desktop]\n"
+    "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
+    "                    [--settings FILE]\n"
+    "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME\n";
+
+std::atomic<bool> stop_signal{false};
+
+void OnSignal(int) {
+  stop_signal = true;
+}
+
+[[noreturn]] void UsageError(const std::string& message) {
+  std::fprintf(stderr, "tabla-player: %s\n%s", message.c_str(), kUsage);
+  std::exit(2);
+}
+
+long ParseLong(const std::string& flag, const std::string& text) {
+  try {
+    size_t used = 0;
+    long value = std::stol(text, &used);
+    if (used == text.size() && value >= 0) return value;
+  } catch (const std::exception&) {
+  }
+  UsageError(flag + " needs a whole number, got '" + text + "'");
+}
+
+double ParseSeconds(const std::string& text) {
+  try {
+    size_t used = 0;
+    double value = std::stod(text, &used);
+    if (used == text.size() && value >= 0) return value;
+  } catch (const std::exception&) {
+  }
+  UsageError("--seconds needs a number of seconds, got '" + text + "'");
+}
+
+engine::PlayerOptions ParseArguments(int argc, char** argv) {
+  engine::PlayerOptions options;
+  options.app = TABLA_DEMO_APP;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) UsageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--app") {
+      options.app = value();
+    } else if (arg == "--data") {
+      options.data = value();
+    } else if (arg == "--cache") {
+      options.cache = value();
+    } else if (arg == "--settings") {
+      options.settings_file = value();
+    } else if (arg == "--platform") {
+      std::string p = value();
+      if (!engine::ParsePlatform(p, &options.platform))
+        UsageError("--platform is android or desktop, got '" + p + "'");
+    } else if (arg == "--frames") {
+      options.frames = ParseLong(arg, value());
+    } else if (arg == "--seconds") {
+      options.seconds = ParseSeconds(value());
+    } else if (arg == "--fps") {
+      options.fps = static_cast<int>(ParseLong(arg, value()));
+    } else if (arg == "--virtual-clock") {
+      options.virtual_clock = true;
+    } else if (arg == "--log-all") {
+      options.log_all = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      UsageError("unknown argument '" + arg + "'");
+    }
+  }
+  return options;
+}
+
+// Reads commands from standard input until `done`; polls so that it can be joined.
+void ReadCommands(engine::AppPlayer& player, const std::atomic<bool>& done) {
+  std::string pending;
+  char buf[4096];
+  while (!done) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&fd, 1, 50);
+    if (ready <= 0) continue;
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) return;  // end of input: the player goes on
+    pending.append(buf, static_cast<size_t>(n));
+    size_t newline;
+    while ((newline = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, newline);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      player.Command(std::move(line));
+      pending.erase(0, newline + 1);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::PlayerOptions options = ParseArguments(argc, argv);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    engine::AppPlayer player(options);
+    player.LoadFirstScene();
+    std::atomic<bool> done{false};
+    std::thread reader(ReadCommands, std::ref(player), std::cref(done));
+    std::thread watcher([&] {
+      while (!done) {
+        if (stop_signal) player.RequestStop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    int status = player.Run();
+    done = true;
+    reader.join();
+    watcher.join();
+    return status;
+  } catch (const engine::PlayerError& e) {
+    std::fprintf(stderr, "tabla-player: %s\n", e.what());
+    return 1;
+  }
+}

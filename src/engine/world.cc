@@ -358,8 +358,7 @@ void World::AdvanceTime() {
 
 void World::Step() {
   if (shut_down_) return;
-  if (!clock_->is_virtual() && time_.frame_count > 0 && time_.target_frame_rate > 0)
-    clock_->SleepUntil(frame_start_ + time_.FramePeriod());
+  if (!clock_->is_virtual() && time_.frame_count > 0) clock_->SleepUntil(frame_start_ + time_.FramePeriod());
   AdvanceTime();
   in_frame_ = true;
   RunExternalWork();
