@@ -69,18 +69,29 @@ void Dispatch(const LogEntry& e) {
 
 std::string_view LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Info: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Info:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "?";
 }
 
-void Log::Info(std::string_view message) { Write(LogType::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogType::Error, message); }
+void Log::Info(std::string_view message) {
+  Write(LogType::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogType::Error, message);
+}
 void Log::Exception(std::string_view message, std::string_view stack_trace) {
   Write(LogType::Exception, message, stack_trace);
 }

@@ -267,6 +267,7 @@ WebCompletion WebTransfer::Finish(CURLcode code) {
   if (setup_failure_.result != WebResult::InProgress) {
     r.result = setup_failure_.result;
     r.error = setup_failure_.error;
+    file_.reset();
     return done;
   }
   long status = 0;
@@ -290,6 +291,7 @@ WebCompletion WebTransfer::Finish(CURLcode code) {
     r.body = std::move(body_);
     done.file = std::move(file_);
   }
+  file_.reset();  // removed now, before the main thread can see the result
   return done;
 }
 
@@ -298,6 +300,7 @@ WebCompletion WebTransfer::Aborted() {
   done.response.result = WebResult::ConnectionError;
   done.response.error = kWebErrorAborted;
   done.response.final_url = request_.url;
+  file_.reset();
   return done;
 }
 
