@@ -15,7 +15,9 @@
 //
 // Redirects are followed up to the limit (default 32; 0 follows none, so any redirect fails with
 // "Redirect limit exceeded"), to http and https only. TLS always verifies the peer and host name.
-// Requests to localhost and 127.0.0.1 never go through a proxy.
+// Requests to localhost and 127.0.0.1 never go through a proxy. Compressed responses (gzip, deflate,
+// br, zstd) are decoded: bytes() and downloadedBytes() count decoded bytes. The time-out covers the
+// whole transfer.
 //
 // With a download file the body streams into a temporary file beside it, renamed onto it only when
 // the request succeeds; bytes() stays empty, and nothing is left on failure or abort.
@@ -23,7 +25,7 @@
 // Abort() makes a sent request done at once with "Request aborted"; its callback still runs at the
 // next Deliver() that sees the transfer stop. Aborting a request never sent just marks it done.
 // The completion callback runs once, on the thread that applies the result (the main thread at
-// Deliver(), or the caller of SendBlocking()).
+// Deliver(), or the caller of SendBlocking()); one set after the request is done is not called.
 //
 // Misuse throws: an invalid header name or value (std::invalid_argument), changing or sending a
 // request that was already sent, or Send() with no current service (std::logic_error).

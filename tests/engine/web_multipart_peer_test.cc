@@ -12,34 +12,26 @@
 #include "engine/web_request_service.h"
 #include "support/temp_dir.h"
 #include "support/web_pump.h"
+#include "support/web_test_data.h"
 
 namespace engine {
 namespace {
 
+using tabla::testing::Hex;
 using tabla::testing::PumpUntilDone;
 using tabla::testing::ReadFile;
 using tabla::testing::RunCommand;
 using tabla::testing::TempDir;
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
 TEST(WebMultipartPeerTest, PythonEmailParserReadsEverySection) {
   TempDir dir;
   const auto port_file = dir / "port";
   const std::string script = std::string(TABLA_SOURCE_DIR) + "/tests/support/web_multipart_echo.py";
-  std::thread peer([&] { RunCommand("python3 '" + script + "' '" + port_file.string() + "'"); });
+  std::jthread peer([&] { RunCommand("python3 '" + script + "' '" + port_file.string() + "'"); });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!std::filesystem::exists(port_file) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(std::filesystem::exists(port_file));  // (the peer exits by itself after 30 s)
+  ASSERT_TRUE(std::filesystem::exists(port_file));  // (a peer left waiting exits by itself after 30 s)
 
   std::string binary;
   for (int i = 0; i < 1000; ++i) binary += static_cast<char>(i % 256);

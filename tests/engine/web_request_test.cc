@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,126 +12,29 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/web_request_service.h"
 #include "support/temp_dir.h"
 #include "support/web_pump.h"
+#include "support/web_socket_peers.h"
+#include "support/web_test_data.h"
 #include "support/web_test_server.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
+using tabla::testing::BytePattern;
+using tabla::testing::FilesIn;
+using tabla::testing::Hex;
 using tabla::testing::PumpUntil;
 using tabla::testing::PumpUntilDone;
+using tabla::testing::RawHttpPeer;
 using tabla::testing::ReadFile;
+using tabla::testing::RefusingPort;
 using tabla::testing::TempDir;
 using tabla::testing::WebTestServer;
 using tabla::testing::WriteFile;
-
-// Every byte value, zeros, CR and LF included, in a run that does not line up with 256.
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
-  return bytes;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-// A port on 127.0.0.1 that refuses connections: bound but never listening, for as long as it lives.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      throw std::runtime_error("cannot bind a port");
-    port_ = ntohs(addr.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  std::string Url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-  }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
-
-// A one-shot HTTP peer on a plain socket: takes a single connection, keeps the request exactly as
-// it came (head and body), answers 200 with an empty body and closes.
-class RawHttpPeer {
- public:
-  RawHttpPeer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 1) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~RawHttpPeer() {
-    shutdown(fd_, SHUT_RDWR);  // ends a pending accept
-    if (thread_.joinable()) thread_.join();
-    close(fd_);
-  }
-  std::string Url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-  }
-  // What came in; waits for the exchange to end.
-  const std::string& Received() {
-    if (thread_.joinable()) thread_.join();
-    return received_;
-  }
-
- private:
-  void Serve() {
-    int client = accept(fd_, nullptr, nullptr);
-    if (client < 0) return;
-    timeval limit{5, 0};
-    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    char buf[4096];
-    size_t wanted = std::string::npos;
-    while (wanted == std::string::npos || received_.size() < wanted) {
-      ssize_t n = recv(client, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      received_.append(buf, static_cast<size_t>(n));
-      size_t head_end = received_.find("\r\n\r\n");
-      if (wanted == std::string::npos && head_end != std::string::npos) {
-        size_t length_at = received_.find("Content-Length: ");
-        size_t length = length_at < head_end ? std::stoul(received_.substr(length_at + 16)) : 0;
-        wanted = head_end + 4 + length;
-      }
-    }
-    const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-    close(client);
-  }
-
-  int fd_;
-  int port_ = 0;
-  std::string received_;
-  std::thread thread_;
-};
 
 // Sets an environment variable for its lifetime.
 class ScopedEnv {
@@ -178,7 +78,7 @@ class WebRequestTest : public ::testing::Test {
       res.set_content(seen, "text/plain");
     });
     s.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(Pattern(std::stoul(req.matches[1])), "application/octet-stream");
+      res.set_content(BytePattern(std::stoul(req.matches[1])), "application/octet-stream");
     });
     s.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       int left = std::stoi(req.matches[1]);
@@ -187,6 +87,12 @@ class WebRequestTest : public ::testing::Test {
       } else {
         res.set_content("landed", "text/plain");
       }
+    });
+    s.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("where"));
+    });
+    s.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(50000, 'a'), "text/plain");
     });
     s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
@@ -252,7 +158,7 @@ TEST_F(WebRequestTest, RequestHeadGoesOutAsSet) {
 }
 
 TEST_F(WebRequestTest, PostBodiesReachTheServerAsSent) {
-  const std::string binary = Pattern(70000);
+  const std::string binary = BytePattern(70000);
   struct Case {
     std::string name;
     std::shared_ptr<WebRequest> request;
@@ -278,7 +184,7 @@ TEST_F(WebRequestTest, PostBodiesReachTheServerAsSent) {
 }
 
 TEST_F(WebRequestTest, MultipartSectionsArriveWhole) {
-  const std::string blob = Pattern(5000) + "\r\n--boundary-lookalike--\r\n";
+  const std::string blob = BytePattern(5000) + "\r\n--boundary-lookalike--\r\n";
   auto request = WebRequest::PostMultipart(server_.Url("/multipart"),
                                            {{"field", "plain value", std::nullopt, std::nullopt},
                                             {"upload", blob, "blob.bin", "application/x-thing"},
@@ -334,6 +240,21 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
       EXPECT_TRUE(request->GetResponseHeader("Location").has_value());
     }
   }
+}
+
+TEST_F(WebRequestTest, RedirectsNeverLeadToLocalFiles) {
+  WriteFile(dir_ / "secret.txt", "secret");
+  auto request = Run(WebRequest::Get(server_.Url("/to?where=file://" + (dir_ / "secret.txt").string())));
+  EXPECT_EQ(request->result(), WebResult::ConnectionError);
+  EXPECT_EQ(request->error(), "Cannot connect to destination host");
+  EXPECT_EQ(request->bytes().find("secret"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, CompressedResponsesAreDecoded) {
+  auto request = Run(WebRequest::Get(server_.Url("/text")));
+  EXPECT_EQ(request->result(), WebResult::Success);
+  EXPECT_TRUE(request->GetResponseHeader("Content-Encoding").has_value());
+  EXPECT_EQ(request->text(), std::string(50000, 'a'));
 }
 
 TEST_F(WebRequestTest, TimeOutReadsRequestTimeout) {
@@ -398,7 +319,7 @@ TEST_F(WebRequestTest, UnresolvableHostReadsCannotResolve) {
 }
 
 TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
-  const std::string content = Pattern(3000);
+  const std::string content = BytePattern(3000);
   WriteFile(dir_ / "asset.bin", content);
   const std::string present = "file://" + (dir_ / "asset.bin").string();
 
@@ -426,8 +347,8 @@ TEST_F(WebRequestTest, DownloadFileAppearsOnlyOnSuccess) {
     std::optional<std::string> after;
   };
   const Case cases[] = {
-      {"new file", "/bytes/100000", std::nullopt, WebResult::Success, Pattern(100000)},
-      {"replaces the old file", "/bytes/10", "old", WebResult::Success, Pattern(10)},
+      {"new file", "/bytes/100000", std::nullopt, WebResult::Success, BytePattern(100000)},
+      {"replaces the old file", "/bytes/10", "old", WebResult::Success, BytePattern(10)},
       {"http error leaves nothing", "/status/404", std::nullopt, WebResult::ProtocolError, std::nullopt},
       {"http error keeps the old file", "/status/500", "old", WebResult::ProtocolError, "old"},
       {"time-out keeps the old file", "/stall", "old", WebResult::ConnectionError, "old"},
@@ -469,7 +390,7 @@ TEST_F(WebRequestTest, ResultsWaitForDeliver) {
     ++calls;
     EXPECT_EQ(&done, request.get());
     EXPECT_TRUE(done.isDone());
-    EXPECT_EQ(done.bytes(), Pattern(2000));
+    EXPECT_EQ(done.bytes(), BytePattern(2000));
   });
   request->Send();
   ASSERT_TRUE(service_.WaitForDelivery(10s));
@@ -501,6 +422,27 @@ TEST_F(WebRequestTest, ServiceKeepsADroppedRequestUntilItsCallback) {
   ASSERT_TRUE(PumpUntil(service_, [&] { return seen.has_value(); }));
   EXPECT_EQ(seen, WebResult::Success);
   EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(WebRequestTest, AThrowingCallbackIsLoggedAndDeliveryGoesOn) {
+  Log::Reset();
+  Log::SetStderrSink(false);
+  std::vector<LogEntry> logged;
+  Log::AddListener([&](const LogEntry& e) { logged.push_back(e); });
+  auto throwing = WebRequest::Get(server_.Url("/echo"));
+  throwing->SetCompletionCallback([](WebRequest&) { throw std::runtime_error("script failed"); });
+  bool second_called = false;
+  auto second = WebRequest::Get(server_.Url("/echo"));
+  second->SetCompletionCallback([&](WebRequest&) { second_called = true; });
+  throwing->Send();
+  ASSERT_TRUE(service_.WaitForDelivery(10s));
+  second->Send();
+  EXPECT_TRUE(PumpUntil(service_, [&] { return second_called; }));
+  EXPECT_TRUE(throwing->isDone());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].type, LogType::Exception);
+  EXPECT_NE(logged[0].message.find("script failed"), std::string::npos);
+  Log::Reset();
 }
 
 TEST_F(WebRequestTest, AbortStopsTheRequestAndDropsItsDownload) {
@@ -569,7 +511,8 @@ TEST_F(WebRequestTest, BlockingSendReadsLikeTheService) {
   };
   const Case cases[] = {
       {"ok", [&] { return WebRequest::Get(server_.Url("/echo?q=1")); }},
-      {"post", [&] { return WebRequest::Post(server_.Url("/echo-body"), Pattern(300), "application/x-a"); }},
+      {"post",
+       [&] { return WebRequest::Post(server_.Url("/echo-body"), BytePattern(300), "application/x-a"); }},
       {"http error", [&] { return WebRequest::Get(server_.Url("/status/404")); }},
       {"refused", [&] { return WebRequest::Get(refusing.Url("/")); }},
       {"redirect limit",
@@ -608,7 +551,7 @@ TEST_F(WebRequestTest, BlockingSendWorksOffTheMainThread) {
   std::thread worker([&] { result = request->SendBlocking(WebClientOptions{}); });
   worker.join();
   EXPECT_EQ(result, WebResult::Success);
-  EXPECT_EQ(request->bytes(), Pattern(4096));
+  EXPECT_EQ(request->bytes(), BytePattern(4096));
 }
 
 TEST_F(WebRequestTest, ProxyVariablesDoNotApplyToLoopback) {
