@@ -40,6 +40,14 @@ struct WebClientOptions {
   std::string user_agent;
 };
 
+// Header rules. Names are RFC 9110 tokens and compare case-insensitively; a value must not hold
+// CR, LF or NUL, which would let it smuggle further header lines in.
+bool IsValidHeaderName(std::string_view name);
+bool IsValidHeaderValue(std::string_view value);
+bool HeaderNamesEqual(std::string_view a, std::string_view b);
+// Throws std::invalid_argument for a user agent that is not a valid header value.
+void CheckClientOptions(const WebClientOptions& options);
+
 enum class HttpMethod { Get, Head, Post };
 
 std::string_view HttpMethodName(HttpMethod method);

@@ -11,27 +11,6 @@
 namespace engine {
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// RFC 9110 token characters.
-bool IsHeaderNameChar(unsigned char c) {
-  return std::isalnum(c) ||
-         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool IsValidHeaderName(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return IsHeaderNameChar(c); });
-}
-
-// Line breaks or NULs in a value would let it smuggle in further headers.
-bool IsValidHeaderValue(std::string_view value) {
-  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
-
 void AppendFormEncoded(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (char ch : text) {
@@ -84,6 +63,8 @@ std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string content_type) {
   std::shared_ptr<WebRequest> request(new WebRequest(HttpMethod::Post, std::move(url)));
   request->data_.body = std::move(body);
+  if (!IsValidHeaderValue(content_type))
+    throw std::invalid_argument("WebRequest::Post: invalid content type");
   request->data_.content_type = std::move(content_type);
   return request;
 }
@@ -94,6 +75,11 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const FormFiel
 
 std::shared_ptr<WebRequest> WebRequest::PostMultipart(std::string url,
                                                       std::vector<MultipartSection> sections) {
+  for (const MultipartSection& section : sections) {
+    if (!IsValidHeaderValue(section.content_type.value_or("")) ||
+        !IsValidHeaderValue(section.file_name.value_or("")))
+      throw std::invalid_argument("WebRequest::PostMultipart: invalid content type or file name");
+  }
   std::shared_ptr<WebRequest> request(new WebRequest(HttpMethod::Post, std::move(url)));
   request->data_.multipart = true;
   request->data_.sections = std::move(sections);
@@ -109,13 +95,13 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
   if (!IsValidHeaderName(name)) throw std::invalid_argument("SetRequestHeader: invalid header name");
   if (!IsValidHeaderValue(value)) throw std::invalid_argument("SetRequestHeader: invalid header value");
   auto& headers = data_.headers;
-  std::erase_if(headers, [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
+  std::erase_if(headers, [&](const auto& h) { return HeaderNamesEqual(h.first, name); });
   headers.emplace_back(std::string(name), std::string(value));
 }
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
   for (const auto& [key, value] : data_.headers) {
-    if (EqualsIgnoreCase(key, name)) return value;
+    if (HeaderNamesEqual(key, name)) return value;
   }
   return std::nullopt;
 }
@@ -167,6 +153,7 @@ WebRequest::Result WebRequest::SendBlocking() {
 
 WebRequest::Result WebRequest::SendBlocking(const WebClientOptions& options) {
   RequireNew("SendBlocking");
+  CheckClientOptions(options);
   state_ = State::kSent;
   WebTransfer transfer(data_, options, progress_);
   Complete(transfer.Perform());
@@ -223,7 +210,7 @@ bool WebRequest::isNetworkError() const {
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
   std::optional<std::string> joined;
   for (const auto& [key, value] : response_.headers) {
-    if (!EqualsIgnoreCase(key, name)) continue;
+    if (!HeaderNamesEqual(key, name)) continue;
     if (joined) {
       *joined += ", ";
       *joined += value;

@@ -13,8 +13,10 @@ WebRequestService* g_current = nullptr;
 
 }  // namespace
 
-WebRequestService::WebRequestService(Options options)
-    : options_(std::move(options)), worker_(std::make_unique<WebRequestWorker>(options_)) {}
+WebRequestService::WebRequestService(Options options) : options_(std::move(options)) {
+  CheckClientOptions(options_);
+  worker_ = std::make_unique<WebRequestWorker>(options_);
+}
 
 WebRequestService::~WebRequestService() {
   worker_.reset();  // stops every transfer before the requests learn they are gone

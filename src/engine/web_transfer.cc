@@ -10,12 +10,6 @@
 namespace engine {
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
@@ -107,30 +101,48 @@ WebTransfer::WebTransfer(WebRequestData request, const WebClientOptions& options
 
 WebTransfer::~WebTransfer() = default;
 
-bool WebTransfer::Configure(const WebClientOptions& options) {
+void WebTransfer::Configure(const WebClientOptions& options) {
   EnsureCurlReady();
   easy_.reset(curl_easy_init());
   if (!easy_) {
     setup_failure_ = {WebResult::ConnectionError, kWebErrorUnknown};
-    return false;
+    return;
   }
   if (!request_.download_file.empty()) {
     file_ = WebDownloadFile::Create(request_.download_file);
     if (!file_) {
       setup_failure_ = {WebResult::DataProcessingError, kWebErrorWrite};
-      return false;
+      return;
     }
   }
-  CURL* h = easy_.get();
-  bool reads_only = request_.method != HttpMethod::Post;
-  no_proxy_ = NoProxyList();
-  CURLcode rc = CURLE_OK;
-  auto set = [&](CURLoption option, auto value) {
-    if (rc == CURLE_OK) rc = curl_easy_setopt(h, option, value);
-  };
+  CURLcode rc = ConfigureTransport(options);
+  if (rc == CURLE_OK) rc = ConfigureCallbacks();
+  if (rc == CURLE_OK && !ConfigureBody()) rc = CURLE_OUT_OF_MEMORY;
+  if (rc == CURLE_OK && !ConfigureHeaders()) rc = CURLE_OUT_OF_MEMORY;
+  if (rc != CURLE_OK) setup_failure_ = WebFailureFor(rc);
+}
+
+// Sets options in turn until one fails; result() is the first failure.
+class WebTransfer::OptionSetter {
+ public:
+  explicit OptionSetter(CURL* easy) : easy_(easy) {}
+  template <class T>
+  void operator()(CURLoption option, T value) {
+    if (rc_ == CURLE_OK) rc_ = curl_easy_setopt(easy_, option, value);
+  }
+  CURLcode result() const { return rc_; }
+
+ private:
+  CURL* easy_;
+  CURLcode rc_ = CURLE_OK;
+};
+
+CURLcode WebTransfer::ConfigureTransport(const WebClientOptions& options) {
+  OptionSetter set(easy_.get());
   set(CURLOPT_URL, request_.url.c_str());
   set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_PROTOCOLS_STR, reads_only ? "http,https,file" : "http,https");
+  // file:// only reads; redirects never leave http(s).
+  set(CURLOPT_PROTOCOLS_STR, request_.method == HttpMethod::Post ? "http,https" : "http,https,file");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request_.redirect_limit)));
@@ -138,37 +150,38 @@ bool WebTransfer::Configure(const WebClientOptions& options) {
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.ca_file.empty()) set(CURLOPT_CAINFO, options.ca_file.c_str());
+  no_proxy_ = NoProxyList();
   set(CURLOPT_NOPROXY, no_proxy_.c_str());
   set(CURLOPT_ACCEPT_ENCODING, "");
   if (!options.user_agent.empty()) set(CURLOPT_USERAGENT, options.user_agent.c_str());
-  set(CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
-  set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-  set(CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
-  set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-  set(CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
-  set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
-  set(CURLOPT_NOPROGRESS, 0L);
   if (request_.method == HttpMethod::Head) set(CURLOPT_NOBODY, 1L);
-  if (rc == CURLE_OK && !ConfigureBody()) rc = CURLE_OUT_OF_MEMORY;
-  if (rc == CURLE_OK && !ConfigureHeaders()) rc = CURLE_OUT_OF_MEMORY;
-  if (rc != CURLE_OK) {
-    setup_failure_ = WebFailureFor(rc);
-    return false;
-  }
-  return true;
+  return set.result();
+}
+
+CURLcode WebTransfer::ConfigureCallbacks() {
+  OptionSetter set(easy_.get());
+  void* self = this;
+  set(CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
+  set(CURLOPT_HEADERDATA, self);
+  set(CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
+  set(CURLOPT_WRITEDATA, self);
+  set(CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
+  set(CURLOPT_XFERINFODATA, self);
+  set(CURLOPT_NOPROGRESS, 0L);
+  return set.result();
 }
 
 bool WebTransfer::ConfigureBody() {
   if (request_.method != HttpMethod::Post) return true;
-  CURL* h = easy_.get();
   if (!request_.multipart) {
     // POSTFIELDS points into request_, which lives as long as the handle.
-    return curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())) ==
-               CURLE_OK &&
-           curl_easy_setopt(h, CURLOPT_POSTFIELDS, request_.body.data()) == CURLE_OK;
+    OptionSetter set(easy_.get());
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+    set(CURLOPT_POSTFIELDS, request_.body.data());
+    return set.result() == CURLE_OK;
   }
-  mime_.reset(curl_mime_init(h));
+  mime_.reset(curl_mime_init(easy_.get()));
   if (!mime_) return false;
   for (const MultipartSection& section : request_.sections) {
     curl_mimepart* part = curl_mime_addpart(mime_.get());
@@ -178,12 +191,12 @@ bool WebTransfer::ConfigureBody() {
     if (section.file_name && curl_mime_filename(part, section.file_name->c_str()) != CURLE_OK) return false;
     if (section.content_type && curl_mime_type(part, section.content_type->c_str()) != CURLE_OK) return false;
   }
-  return curl_easy_setopt(h, CURLOPT_MIMEPOST, mime_.get()) == CURLE_OK;
+  return curl_easy_setopt(easy_.get(), CURLOPT_MIMEPOST, mime_.get()) == CURLE_OK;
 }
 
 bool WebTransfer::HasRequestHeader(std::string_view name) const {
   return std::any_of(request_.headers.begin(), request_.headers.end(),
-                     [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
+                     [&](const auto& h) { return HeaderNamesEqual(h.first, name); });
 }
 
 bool WebTransfer::ConfigureHeaders() {

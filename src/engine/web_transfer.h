@@ -64,7 +64,11 @@ class WebTransfer {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
   };
 
-  bool Configure(const WebClientOptions& options);
+  class OptionSetter;
+
+  void Configure(const WebClientOptions& options);
+  CURLcode ConfigureTransport(const WebClientOptions& options);
+  CURLcode ConfigureCallbacks();
   bool ConfigureBody();
   bool ConfigureHeaders();
   bool HasRequestHeader(std::string_view name) const;

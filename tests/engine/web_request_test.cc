@@ -297,9 +297,13 @@ TEST_F(WebRequestTest, UnreachableHostsReadAsConnectionErrors) {
   EXPECT_EQ(refused->error(), "Cannot connect to destination host");
   EXPECT_EQ(refused->responseCode(), 0);
 
-  auto malformed = Run(WebRequest::Get("http://"));
-  EXPECT_EQ(malformed->result(), WebResult::ConnectionError);
-  EXPECT_EQ(malformed->error(), "Cannot resolve destination host");
+  // A line break in the URL would otherwise open a header line of its own on the wire.
+  for (const std::string& url :
+       {std::string("http://"), refusing.Url("/a\r\nX-Evil: 1"), refusing.Url("/a b")}) {
+    auto malformed = Run(WebRequest::Get(url));
+    EXPECT_EQ(malformed->result(), WebResult::ConnectionError) << url;
+    EXPECT_EQ(malformed->error(), "Cannot resolve destination host") << url;
+  }
 }
 
 // A name under .invalid whose first label is longer than DNS allows: the resolver turns it down
@@ -579,6 +583,15 @@ TEST_F(WebRequestTest, MisuseIsRefusedBeforeAnythingIsSent) {
        {std::string_view("a\r\nX-Evil: 1"), std::string_view("a\nb"), std::string_view("a\0b", 3)})
     EXPECT_THROW(request->SetRequestHeader("X-Test", value), std::invalid_argument);
   EXPECT_EQ(request->GetRequestHeader("X-Test"), std::nullopt);
+  const std::string injected = "text/plain\r\nX-Evil: 1";
+  EXPECT_THROW(WebRequest::Post(server_.Url("/echo-body"), "", injected), std::invalid_argument);
+  EXPECT_THROW(WebRequest::PostMultipart(server_.Url("/multipart"), {{"f", "", std::nullopt, injected}}),
+               std::invalid_argument);
+  EXPECT_THROW(WebRequest::PostMultipart(server_.Url("/multipart"), {{"f", "", injected, std::nullopt}}),
+               std::invalid_argument);
+  EXPECT_THROW(WebRequestService({.ca_file = {}, .user_agent = injected}), std::invalid_argument);
+  EXPECT_THROW(WebRequest::Get(server_.Url("/echo"))->SendBlocking({.ca_file = {}, .user_agent = injected}),
+               std::invalid_argument);
   request->SetRequestHeader("X-Token!#$%&'*+-.^_`|~", "value with \"quotes\", commas; and \xC3\xA9");
 
   Run(request);
