@@ -6,7 +6,7 @@
 // Deliver()), or SendBlocking() to run it on the calling thread. Results:
 //   Success              a response below 400, or a file read
 //   ProtocolError        a response of 400 or more; error() is its status line, "HTTP/1.1 404 Not Found",
-//                        and bytes() holds the error body
+//                        and bytes() holds the error body (dropped with a download file)
 //   ConnectionError      no usable response; error() is one of the kWebError* texts (web_message.h).
 //                        A missing file:// file reads "Cannot connect to destination host". With the
 //                        redirect limit reached, responseCode() and headers are those of the redirect.
@@ -27,8 +27,10 @@
 // The completion callback runs once, on the thread that applies the result (the main thread at
 // Deliver(), or the caller of SendBlocking()); one set after the request is done is not called.
 //
-// Misuse throws: an invalid header name or value (std::invalid_argument), changing or sending a
-// request that was already sent, or Send() with no current service (std::logic_error).
+// Misuse throws: an invalid header name or value, content type, multipart file name or user agent
+// (std::invalid_argument: CR, LF and NUL are refused everywhere they could start a header line);
+// changing or sending a request that was already sent, or Send() with no current service
+// (std::logic_error). URLs with control characters or spaces fail as "Cannot resolve destination host".
 // A request belongs to one thread: the main thread, or the thread that sends it blocking.
 #pragma once
 
