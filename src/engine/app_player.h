@@ -4,7 +4,8 @@
 // the app quits or a frame or time limit is reached.
 //
 // App folder: settings.json, Scenes/<Name>.scene (JSON scenes; the first one is the setting
-// "player.firstScene", default "Init"), Resources/ and StreamingAssets/.
+// "player.firstScene", default "Init"), Resources/ and StreamingAssets/. Settings the player reads:
+// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent".
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
 // to a named object), "key NAME" (a key tapped in the next frame).

@@ -23,7 +23,9 @@ World::World(WorldOptions options)
       clock_(options.virtual_clock ? MakeVirtualClock() : MakeRealClock()),
       routines_(time_),
       input_(std::make_unique<InputState>()),
-      scenes_(std::make_unique<SceneManager>()) {
+      scenes_(std::make_unique<SceneManager>()),
+      web_(std::make_unique<WebRequestService>(options.web)),
+      web_scope_(std::make_unique<WebRequestService::Scope>(*web_)) {
   if (current_world) throw std::logic_error("a world exists already");
   current_world = this;
   time_.target_frame_rate = options.target_frame_rate;
@@ -34,6 +36,8 @@ World::World(WorldOptions options)
 World::~World() {
   Shutdown();
   routines_.StopEverything();
+  web_scope_.reset();
+  web_.reset();
   current_world = nullptr;
 }
 
@@ -291,6 +295,7 @@ void World::RunExternalWork() {
       Log::Exception(e.what(), "in a posted task");
     }
   }
+  web_->Deliver();
   auto hooks = hooks_;
   for (auto& h : hooks) {
     try {

@@ -1,8 +1,8 @@
 // World: the engine's running state. It owns every scene object, runs the frame loop and the
 // routines, and receives work from other threads.
 //
-// One frame, in order: posted tasks and messages from other threads (and the frame hooks, such as web
-// request delivery), pending Starts, fixed updates (fixed step, catching up), Updates, routines
+// One frame, in order: posted tasks and messages from other threads, finished web requests, the frame
+// hooks, pending Starts, fixed updates (fixed step, catching up), Updates, routines
 // (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
 // destroys, a pending scene load, then the per-frame input state is cleared.
 //
@@ -19,6 +19,7 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/time.h"
+#include "engine/web_request_service.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class SceneManager;
 struct WorldOptions {
   bool virtual_clock = false;
   int target_frame_rate = -1;
+  WebClientOptions web;
 };
 
 class World {
@@ -64,6 +66,7 @@ class World {
   RoutineScheduler& routines() { return routines_; }
   InputState& input() { return *input_; }
   SceneManager& scenes() { return *scenes_; }
+  WebRequestService& web() { return *web_; }
 
   // Runs `hook` at the start of every frame on the main thread (web request delivery and the like).
   int AddFrameHook(std::function<void()> hook);
@@ -118,6 +121,8 @@ class World {
   RoutineScheduler routines_;
   std::unique_ptr<InputState> input_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<WebRequestService> web_;
+  std::unique_ptr<WebRequestService::Scope> web_scope_;
 
   std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
