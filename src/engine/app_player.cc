@@ -68,8 +68,18 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   PlayerPrefs::Bind(preferences_.get());
   Resources::ClearCache();
 
-  world_ = std::make_unique<World>(
-      WorldOptions{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps});
+  WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
+  try {
+    const Settings& settings = Settings::Global();
+    if (auto ca = settings.GetString("web.caFile"); !ca.empty()) {
+      world_options.web.ca_file =
+          std::filesystem::path(ca).is_absolute() ? std::filesystem::path(ca) : options_.app / ca;
+    }
+    world_options.web.user_agent = settings.GetString("web.userAgent");
+  } catch (const SettingsError& e) {
+    throw PlayerError(e.what());
+  }
+  world_ = std::make_unique<World>(world_options);
   std::filesystem::path scenes = options_.app / "Scenes";
   world_->scenes().SetSource([scenes](std::string_view name) -> std::optional<std::string> {
     std::string file = std::string(name) + ".scene";
