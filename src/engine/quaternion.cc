@@ -10,7 +10,7 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
 // Below this cosine of the pitch, yaw and roll can no longer be told apart from float noise, so the
 // read-back treats the rotation as gimbal-locked.
-constexpr double kGimbalLockCosine = 1e-3;
+constexpr double kGimbalLockCosine = 1e-5;
 
 float WrapDegrees(double degrees) {
   double wrapped = std::fmod(degrees, 360.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -11,11 +13,18 @@ void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-5f
   EXPECT_NEAR(got.z, want.z, tolerance);
 }
 
-// Same rotation, whichever of q and -q it is.
-void ExpectSameRotation(const Quaternion& got, const Quaternion& want, float degrees = 0.01f) {
-  EXPECT_LT(Quaternion::Angle(got, want), degrees)
-      << got.x << " " << got.y << " " << got.z << " " << got.w << " vs " << want.x << " " << want.y << " "
-      << want.z << " " << want.w;
+// How far apart two rotations put the unit axes (whichever of q and -q they are). Unlike
+// Quaternion::Angle it has no dead zone around 0: 1e-4 is about 0.006 degrees.
+float RotationGap(const Quaternion& a, const Quaternion& b) {
+  float gap = 0;
+  for (const Vector3& axis : {Vector3::right, Vector3::up, Vector3::forward})
+    gap = std::max(gap, Vector3::Distance(a * axis, b * axis));
+  return gap;
+}
+
+void ExpectSameRotation(const Quaternion& got, const Quaternion& want, float gap = 1e-4f) {
+  EXPECT_LT(RotationGap(got, want), gap) << got.x << " " << got.y << " " << got.z << " " << got.w << " vs "
+                                         << want.x << " " << want.y << " " << want.z << " " << want.w;
 }
 
 TEST(QuaternionTest, EulerMatchesHalfAngleProducts) {
@@ -105,10 +114,25 @@ TEST(QuaternionTest, EulerAnglesRoundTripOverAGrid) {
           ASSERT_GE(e[i], 0.0f);
           ASSERT_LT(e[i], 360.0f);
         }
-        ASSERT_LT(Quaternion::Angle(Quaternion::Euler(e), q), 0.05f) << x << " " << y << " " << z;
+        ASSERT_LT(RotationGap(Quaternion::Euler(e), q), 1e-4f) << x << " " << y << " " << z;
       }
     }
   }
+  // Close to gimbal lock the read-back still gives back the same rotation.
+  for (float x : {89.99f, 89.999f, 90.001f, -89.995f, 270.002f, 90.0f}) {
+    for (float y : {0.0f, 35.0f, -170.0f}) {
+      for (float z : {0.0f, 60.0f, -125.0f}) {
+        const Quaternion q = Quaternion::Euler(x, y, z);
+        ASSERT_LT(RotationGap(Quaternion::Euler(q.eulerAngles()), q), 1e-4f) << x << " " << y << " " << z;
+      }
+    }
+  }
+  // The same at lock when float products, not Euler(), built the rotation.
+  const Quaternion built = Quaternion::AngleAxis(35, Vector3::up) *
+                           Quaternion::AngleAxis(90, Vector3::right) *
+                           Quaternion::AngleAxis(60, Vector3::forward);
+  EXPECT_NEAR(built.eulerAngles().x, 90.0f, 1e-3f);
+  EXPECT_LT(RotationGap(Quaternion::Euler(built.eulerAngles()), built), 1e-4f);
   Quaternion q;
   q.set_eulerAngles({10, 20, 30});
   ExpectNear(q.eulerAngles(), {10, 20, 30}, 1e-3f);
