@@ -102,8 +102,7 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, int* width, int* height, std::ve
     SetError(error, "JPEG: cannot start the decoder");
     return false;
   }
-  // TurboJPEG takes a non-const pointer but does not write through it.
-  auto* data = const_cast<unsigned char*>(bytes.data());
+  const unsigned char* data = bytes.data();
   const auto size = static_cast<unsigned long>(bytes.size());
   int w = 0, h = 0, subsampling = 0, colorspace = 0;
   if (tjDecompressHeader3(tj.get(), data, size, &w, &h, &subsampling, &colorspace) != 0) {

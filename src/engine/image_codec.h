@@ -2,7 +2,8 @@
 //
 // Pixels are 4 bytes each (R, G, B, A), rows from the top of the image down, as stored in the file
 // (the engine keeps this order; it does not flip to bottom-up). Grey, palette and 16-bit PNGs and
-// grey JPEGs are expanded to RGBA; JPEG alpha is 255.
+// grey JPEGs are expanded to RGBA; JPEG alpha is 255. Samples come out as stored: colour-space
+// chunks (gAMA, sRGB, iCCP, cHRM) are ignored, and 16-bit samples are scaled to 8 bits.
 //
 // Decoding never trusts the file: an image declaring more than kMaxImageSide on a side or more than
 // kMaxImagePixels pixels is refused before any pixel memory is allocated; truncated or corrupt data,
