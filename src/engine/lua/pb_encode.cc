@@ -1,0 +1,259 @@
+#include "engine/lua/pb_encode.h"
+
+#include <cstring>
+
+#include "engine/lua/pb_value.h"
+#include "engine/lua/pb_wire.h"
+
+namespace engine::pb {
+namespace {
+
+using google::protobuf::FieldDescriptor;
+
+// Where a value sits, for error texts: a field of a message, as its value or (in a map) its key.
+struct Site {
+  const MessageLayout& owner;
+  const FieldLayout& field;
+  const char* role;
+};
+
+template <typename To, typename From>
+To BitCast(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
+class Encoder {
+ public:
+  Encoder(lua_State* L, Schema* schema, const Options& options, std::string* out)
+      : L_(L), schema_(schema), options_(options), out_(out) {}
+
+  // The table is at the absolute `index`.
+  void Message(const MessageLayout& type, int index, int depth) {
+    luaL_checkstack(L_, 4, "pb.encode");
+    for (const FieldLayout& f : type.fields()) {
+      lua_pushlstring(L_, f.name.data(), f.name.size());
+      lua_rawget(L_, index);
+      if (!lua_isnil(L_, -1)) Field(type, f, lua_gettop(L_), depth);
+      lua_pop(L_, 1);
+    }
+  }
+
+ private:
+  void Field(const MessageLayout& type, const FieldLayout& f, int index, int depth) {
+    const Site site{type, f, "value"};
+    if (f.map) {
+      Map(site, index, depth);
+    } else if (f.packed) {
+      Packed(site, index);
+    } else if (f.repeated) {
+      Repeated(site, index, depth);
+    } else {
+      Value(site, f, index, depth, f.implicit_presence && !options_.encode_defaults);
+    }
+  }
+
+  void Repeated(const Site& site, int index, int depth) {
+    CheckTable(site, index);
+    for (int i = 1;; ++i) {
+      lua_rawgeti(L_, index, i);
+      if (lua_isnil(L_, -1)) break;
+      Value(site, site.field, lua_gettop(L_), depth, false);
+      lua_pop(L_, 1);
+    }
+    lua_pop(L_, 1);
+  }
+
+  void Packed(const Site& site, int index) {
+    CheckTable(site, index);
+    lua_rawgeti(L_, index, 1);
+    const bool empty = lua_isnil(L_, -1);
+    lua_pop(L_, 1);
+    if (empty) return;
+    WireWriter w(out_);
+    w.Tag(site.field.number, WireType::kLength);
+    const size_t mark = w.BeginLength();
+    for (int i = 1;; ++i) {
+      lua_rawgeti(L_, index, i);
+      if (lua_isnil(L_, -1)) break;
+      Scalar(site, site.field, lua_gettop(L_), false, false);
+      lua_pop(L_, 1);
+    }
+    lua_pop(L_, 1);
+    w.EndLength(mark);
+  }
+
+  void Map(const Site& site, int index, int depth) {
+    CheckTable(site, index);
+    const MessageLayout& entry = schema_->Nested(site.field);
+    const FieldLayout& key = entry.fields()[0];
+    const FieldLayout& value = entry.fields()[1];
+    const Site key_site{site.owner, site.field, "key"};
+    WireWriter w(out_);
+    lua_pushnil(L_);
+    while (lua_next(L_, index)) {
+      const int top = lua_gettop(L_);
+      w.Tag(site.field.number, WireType::kLength);
+      const size_t mark = w.BeginLength();
+      Scalar(key_site, key, top - 1, true, false);
+      Value(site, value, top, depth, false);
+      w.EndLength(mark);
+      lua_pop(L_, 1);
+    }
+  }
+
+  // One value of `f` at `index`: a nested message, or a scalar written with its tag.
+  void Value(const Site& site, const FieldLayout& f, int index, int depth, bool skip_zero) {
+    if (f.type != FieldDescriptor::TYPE_MESSAGE && f.type != FieldDescriptor::TYPE_GROUP) {
+      Scalar(site, f, index, true, skip_zero);
+      return;
+    }
+    CheckTable(site, index);
+    if (depth + 1 >= kMaxDepth) Fail(site, index, "tables nested too deeply");
+    WireWriter w(out_);
+    const MessageLayout& nested = schema_->Nested(f);
+    if (f.type == FieldDescriptor::TYPE_GROUP) {
+      w.Tag(f.number, WireType::kStartGroup);
+      Message(nested, index, depth + 1);
+      w.Tag(f.number, WireType::kEndGroup);
+      return;
+    }
+    w.Tag(f.number, WireType::kLength);
+    const size_t mark = w.BeginLength();
+    Message(nested, index, depth + 1);
+    w.EndLength(mark);
+  }
+
+  void Scalar(const Site& site, const FieldLayout& f, int index, bool with_tag, bool skip_zero) {
+    WireWriter w(out_);
+    ValueError error = ValueError::kNone;
+    switch (f.type) {
+      case FieldDescriptor::TYPE_STRING:
+      case FieldDescriptor::TYPE_BYTES: {
+        std::string_view s;
+        if ((error = ReadString(L_, index, &s)) != ValueError::kNone) break;
+        if (skip_zero && s.empty()) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        w.LengthDelimited(s);
+        return;
+      }
+      case FieldDescriptor::TYPE_BOOL: {
+        bool b;
+        if ((error = ReadBool(L_, index, &b)) != ValueError::kNone) break;
+        if (skip_zero && !b) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        w.Varint(b ? 1 : 0);
+        return;
+      }
+      case FieldDescriptor::TYPE_DOUBLE: {
+        double d;
+        if ((error = ReadDouble(L_, index, &d)) != ValueError::kNone) break;
+        const auto bits = BitCast<uint64_t>(d);
+        if (skip_zero && bits == 0) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        w.Fixed64(bits);
+        return;
+      }
+      case FieldDescriptor::TYPE_FLOAT: {
+        float x;
+        if ((error = ReadFloat(L_, index, &x)) != ValueError::kNone) break;
+        const auto bits = BitCast<uint32_t>(x);
+        if (skip_zero && bits == 0) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        w.Fixed32(bits);
+        return;
+      }
+      case FieldDescriptor::TYPE_ENUM: {
+        int32_t n;
+        if ((error = ReadEnum(L_, index, f.enum_type, &n)) != ValueError::kNone) break;
+        if (skip_zero && n == 0) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        w.Varint(static_cast<uint64_t>(int64_t{n}));
+        return;
+      }
+      default: {
+        uint64_t bits;
+        if ((error = ReadInteger(L_, index, f.type, &bits)) != ValueError::kNone) break;
+        if (skip_zero && bits == 0) return;
+        if (with_tag) w.Tag(f.number, f.wire_type);
+        Integer(w, f.type, bits);
+        return;
+      }
+    }
+    Fail(site, index, error, f);
+  }
+
+  static void Integer(WireWriter& w, FieldDescriptor::Type type, uint64_t bits) {
+    switch (type) {
+      case FieldDescriptor::TYPE_SINT32:
+      case FieldDescriptor::TYPE_SINT64:
+        w.Varint(ZigZagEncode(static_cast<int64_t>(bits)));
+        return;
+      case FieldDescriptor::TYPE_FIXED32:
+      case FieldDescriptor::TYPE_SFIXED32:
+        w.Fixed32(static_cast<uint32_t>(bits));
+        return;
+      case FieldDescriptor::TYPE_FIXED64:
+      case FieldDescriptor::TYPE_SFIXED64:
+        w.Fixed64(bits);
+        return;
+      default:
+        w.Varint(bits);
+        return;
+    }
+  }
+
+  void CheckTable(const Site& site, int index) {
+    if (!lua_istable(L_, index))
+      Fail(site, index, lua_pushfstring(L_, "table expected, got %s", luaL_typename(L_, index)));
+  }
+
+  [[noreturn]] void Fail(const Site& site, int index, ValueError error, const FieldLayout& f) {
+    const char* reason = "";
+    switch (error) {
+      case ValueError::kWrongType:
+      case ValueError::kNone:
+        reason = lua_pushfstring(L_, "%s expected, got %s", ExpectedKind(f.type), luaL_typename(L_, index));
+        break;
+      case ValueError::kNotInteger:
+        reason = lua_pushfstring(L_, "integer expected, got %s", ValueText(index));
+        break;
+      case ValueError::kOutOfRange:
+        reason = lua_pushfstring(L_, "%s out of range for %s", ValueText(index), f.descriptor->type_name());
+        break;
+      case ValueError::kUnknownEnumName:
+        reason = lua_pushfstring(L_, "unknown name '%s' of enum '%s'", ValueText(index),
+                                 f.enum_type->full_name().c_str());
+        break;
+    }
+    Fail(site, index, reason);
+  }
+
+  [[noreturn]] void Fail(const Site& site, int /*index*/, const char* reason) {
+    luaL_error(L_, "bad %s for field '%s' of '%s': %s", site.role, site.field.name.c_str(),
+               site.owner.name().c_str(), reason);
+    __builtin_unreachable();
+  }
+
+  // The value as text, without converting the value in its slot.
+  const char* ValueText(int index) {
+    lua_pushvalue(L_, index);
+    return lua_tostring(L_, -1);
+  }
+
+  lua_State* L_;
+  Schema* schema_;
+  const Options& options_;
+  std::string* out_;
+};
+
+}  // namespace
+
+void Encode(lua_State* L, int index, Schema* schema, const Options& options, const MessageLayout& type,
+            std::string* out) {
+  Encoder(L, schema, options, out).Message(type, AbsIndex(L, index), 0);
+}
+
+}  // namespace engine::pb
