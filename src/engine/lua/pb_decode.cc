@@ -192,7 +192,11 @@ class Decoder {
         ok = false;
         break;
     }
-    if (!ok) Fail(type, lua_pushfstring(L_, "truncated value of field '%s'", f.name.c_str()));
+    if (!ok) {
+      const bool overlong = f.wire_type == WireType::kVarint && r.remaining() >= 10;
+      Fail(type, lua_pushfstring(L_, "%s of field '%s'", overlong ? "overlong varint" : "truncated value",
+                                 f.name.c_str()));
+    }
     switch (f.type) {
       case FieldDescriptor::TYPE_INT32:
         lua_pushnumber(L_, static_cast<int32_t>(v));

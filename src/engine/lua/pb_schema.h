@@ -1,10 +1,10 @@
 // Every type pb knows in one Lua state: a descriptor pool fed with serialized FileDescriptorSets, and
 // the message layouts computed from it on first use.
 //
-// Loading is all or nothing: a set is first built against a scratch pool layered over the real one,
-// and only a set that builds cleanly is added. Files already loaded are skipped. Hiding a type
+// Loading is all or nothing: a set that does not build adds nothing. Files already loaded are skipped;
+// a set that adds files rebuilds the pool, and with it every layout. Hiding a type
 // (pb.clear of one type) removes its name from lookups; the layouts of types that hold it as a field
-// keep working. Layout references stay valid until Clear().
+// keep working. Layout references stay valid until the next Clear() or Load().
 #pragma once
 
 #include <google/protobuf/descriptor.h>
@@ -19,6 +19,10 @@
 
 #include "engine/lua/pb_layout.h"
 
+namespace google::protobuf {
+class FileDescriptorSet;
+}
+
 namespace engine::pb {
 
 // Hash and equality that let string maps be searched with a string_view.
@@ -30,6 +34,7 @@ struct NameHash {
 class Schema {
  public:
   Schema();
+  ~Schema();
   Schema(const Schema&) = delete;
   Schema& operator=(const Schema&) = delete;
 
@@ -60,7 +65,10 @@ class Schema {
   void ForEachType(const std::function<void(const TypeEntry&)>& visit) const;
 
  private:
+  bool Rebuild(const google::protobuf::FileDescriptorSet& set, std::string* error);
+
   std::unique_ptr<google::protobuf::DescriptorPool> pool_;
+  std::unique_ptr<google::protobuf::FileDescriptorSet> loaded_;  // every file in the pool, imports first
   std::vector<const google::protobuf::FileDescriptor*> files_;
   std::unordered_map<const google::protobuf::Descriptor*, std::unique_ptr<MessageLayout>> layouts_;
   std::unordered_map<std::string, const MessageLayout*, NameHash, std::equal_to<>> by_name_;
