@@ -43,13 +43,15 @@ const MessageLayout& CheckMessage(lua_State* L, int arg, State* s) {
 }
 
 void CheckNotBusy(lua_State* L, State* s, const char* what) {
-  if (s->busy) luaL_error(L, "%s cannot run inside an encode or decode", what);
+  if (s->busy) luaL_error(L, "%s cannot run inside another pb call (from a __gc metamethod)", what);
 }
 
 int LoadBytes(lua_State* L, State* s, std::string_view bytes) {
   CheckNotBusy(L, s, "pb.load");
   std::string error;
-  if (s->schema.Load(bytes, &error)) {
+  const bool loaded = s->schema.Load(bytes, &error);
+  s->names.Reset(L);
+  if (loaded) {
     lua_pushboolean(L, 1);
     return 1;
   }
@@ -79,17 +81,17 @@ int LoadFile(lua_State* L) {
 
 int EncodeFn(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const MessageLayout& type = CheckMessage(L, 1, s);
   luaL_checktype(L, 2, LUA_TTABLE);
-  BusyScope busy(s);
   if (!busy.outermost()) {
     std::string out;
-    Encode(L, 2, &s->schema, s->options, type, &out);
+    Encode(L, 2, s, type, &out);
     PushString(L, out);
     return 1;
   }
   s->buffer.clear();
-  Encode(L, 2, &s->schema, s->options, type, &s->buffer);
+  Encode(L, 2, s, type, &s->buffer);
   PushString(L, s->buffer);
   if (s->buffer.capacity() > kKeptBufferBytes) std::string().swap(s->buffer);
   return 1;
@@ -97,18 +99,18 @@ int EncodeFn(lua_State* L) {
 
 int DecodeFn(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const MessageLayout& type = CheckMessage(L, 1, s);
   size_t size;
   const char* bytes = luaL_optlstring(L, 2, "", &size);
   if (lua_istable(L, 3)) {
     lua_pushvalue(L, 3);
   } else if (lua_isnoneornil(L, 3)) {
-    lua_createtable(L, 0, static_cast<int>(std::min<size_t>(type.fields().size(), 32)));
+    lua_createtable(L, 0, type.expected_keys());
   } else {
     luaL_typerror(L, 3, "table");
   }
-  BusyScope busy(s);
-  Decode(L, &s->schema, s->options, &s->defaults, type, std::string_view(bytes, size));
+  Decode(L, s, type, std::string_view(bytes, size));
   return 1;
 }
 
@@ -117,6 +119,7 @@ int Clear(lua_State* L) {
   CheckNotBusy(L, s, "pb.clear");
   if (lua_isnoneornil(L, 1)) {
     s->schema.Clear();
+    s->names.Reset(L);
     s->defaults.ForgetAll(L);
     return 0;
   }
@@ -130,6 +133,7 @@ int Clear(lua_State* L) {
 
 int Type(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   size_t size;
   const char* name = luaL_checklstring(L, 1, &size);
   const std::string_view full = FullName(std::string_view(name, size));
@@ -163,6 +167,7 @@ int NextType(lua_State* L) {
 
 int Types(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_newtable(L);
   int n = 0;
@@ -208,6 +213,7 @@ int PushFieldInfo(lua_State* L, const FieldDescriptor* f, const Options& options
 
 int Field(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const MessageLayout* type = s->schema.FindMessage(luaL_checkstring(L, 1));
   if (!type) return 0;
   const FieldDescriptor* f = nullptr;
@@ -223,6 +229,7 @@ int Field(lua_State* L) {
 // Upvalue 2 is the type name, 3 the index of the next field in declaration order.
 int NextField(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const MessageLayout* type = s->schema.FindMessage(lua_tostring(L, lua_upvalueindex(2)));
   const int at = static_cast<int>(lua_tointeger(L, lua_upvalueindex(3)));
   if (!type || at >= type->descriptor()->field_count()) return 0;
@@ -242,6 +249,7 @@ int Fields(lua_State* L) {
 
 int Enum(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const auto* e = s->schema.FindEnum(luaL_checkstring(L, 1));
   if (!e) return 0;
   if (lua_type(L, 2) == LUA_TNUMBER) {
@@ -260,6 +268,7 @@ int Enum(lua_State* L) {
 
 int DefaultsFn(lua_State* L) {
   State* s = Self(L);
+  BusyScope busy(s);
   const MessageLayout& type = CheckMessage(L, 1, s);
   if (lua_gettop(L) >= 2) {
     if (lua_istable(L, 2)) {

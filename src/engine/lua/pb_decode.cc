@@ -28,89 +28,122 @@ int32_t ZigZagDecode32(uint64_t v) {
   return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1));
 }
 
+// A message being read: its type, where its table and the array of its field names sit on the Lua
+// stack, and how deep it is nested.
+struct Frame {
+  const MessageLayout& type;
+  int table;
+  int names;
+  int depth;
+};
+
 class Decoder {
  public:
-  Decoder(lua_State* L, Schema* schema, const Options& options, Defaults* defaults)
-      : L_(L), schema_(schema), options_(options), defaults_(defaults) {}
+  Decoder(lua_State* L, State* state)
+      : L_(L),
+        schema_(&state->schema),
+        names_(&state->names),
+        defaults_(&state->defaults),
+        options_(state->options) {}
 
-  // Reads fields into the table at the absolute index `table` up to the end of `r`, or, for a group,
-  // up to the end tag of field `group`.
+  // Reads fields of `type` into the table at the absolute index `table` up to the end of `r`, or, for a
+  // group, up to the end tag of field `group`.
   void Message(const MessageLayout& type, WireReader& r, int table, int depth, uint32_t group) {
-    luaL_checkstack(L_, 8, "pb.decode");
+    luaL_checkstack(L_, 10, "pb.decode");
+    names_->PushFieldNames(L_, type);
+    const Frame frame{type, table, lua_gettop(L_), depth};
     while (!r.AtEnd()) {
       uint32_t number;
       WireType wire;
       if (!r.ReadTag(&number, &wire)) Fail(type, "invalid tag");
       if (wire == WireType::kEndGroup) {
         if (number != group) Fail(type, "unexpected end of group");
-        FillDefaults(type, table);
-        return;
+        group = 0;
+        break;
       }
       const FieldLayout* f = type.FindByNumber(number);
-      if (!f) {
-        if (!r.SkipValue(number, wire, kMaxDepth - depth))
-          Fail(type, lua_pushfstring(L_, "malformed unknown field %d", static_cast<int>(number)));
-        continue;
+      if (f) {
+        Field(frame, *f, wire, r);
+      } else if (!r.SkipValue(number, wire, kMaxDepth - depth)) {
+        Fail(type, lua_pushfstring(L_, "malformed unknown field %d", static_cast<int>(number)));
       }
-      Field(type, *f, wire, r, table, depth);
     }
     if (group) Fail(type, "missing end of group");
+    lua_pop(L_, 1);
     FillDefaults(type, table);
   }
 
  private:
-  void Field(const MessageLayout& type, const FieldLayout& f, WireType wire, WireReader& r, int table,
-             int depth) {
+  void Field(const Frame& frame, const FieldLayout& f, WireType wire, WireReader& r) {
     if (f.map) {
-      if (wire != WireType::kLength) WrongWireType(type, f, wire);
-      MapEntry(type, f, r, table, depth);
+      if (wire != WireType::kLength) WrongWireType(frame.type, f, wire);
+      MapEntry(frame, f, r);
     } else if (f.repeated) {
-      Repeated(type, f, wire, r, table, depth);
+      Repeated(frame, f, wire, r);
     } else {
-      if (wire != f.wire_type) WrongWireType(type, f, wire);
+      if (wire != f.wire_type) WrongWireType(frame.type, f, wire);
       if (IsMessage(f)) {
-        PushTableField(table, f);
-        Nested(type, f, r, lua_gettop(L_), depth);
+        PushTableField(frame, f, 0, schema_->Nested(f).expected_keys());
+        Nested(frame.type, f, r, lua_gettop(L_), frame.depth);
         lua_pop(L_, 1);
       } else {
-        PushName(f);
-        Scalar(type, f, r);
-        lua_rawset(L_, table);
+        PushName(frame, f);
+        Scalar(frame.type, f, r);
+        lua_rawset(L_, frame.table);
       }
-      if (f.oneof >= 0) ClearOtherMembers(type, f, table);
+      if (f.oneof >= 0) ClearOtherMembers(frame, f);
     }
   }
 
-  void Repeated(const MessageLayout& type, const FieldLayout& f, WireType wire, WireReader& r, int table,
-                int depth) {
-    PushTableField(table, f);
-    const int array = lua_gettop(L_);
-    int n = static_cast<int>(lua_objlen(L_, array));
+  void Repeated(const Frame& frame, const FieldLayout& f, WireType wire, WireReader& r) {
     if (f.packable && wire == WireType::kLength) {
-      WireReader run(Bytes(type, f, r));
-      while (!run.AtEnd()) {
-        Scalar(type, f, run);
-        lua_rawseti(L_, array, ++n);
-      }
-    } else if (wire != f.wire_type) {
-      WrongWireType(type, f, wire);
-    } else if (IsMessage(f)) {
-      lua_createtable(L_, 0, 0);
-      Nested(type, f, r, lua_gettop(L_), depth);
+      Packed(frame, f, Bytes(frame.type, f, r));
+      return;
+    }
+    if (wire != f.wire_type) WrongWireType(frame.type, f, wire);
+    PushTableField(frame, f, 2, 0);
+    const int array = lua_gettop(L_);
+    const int n = static_cast<int>(lua_objlen(L_, array));
+    if (IsMessage(f)) {
+      lua_createtable(L_, 0, schema_->Nested(f).expected_keys());
+      Nested(frame.type, f, r, lua_gettop(L_), frame.depth);
       lua_rawseti(L_, array, n + 1);
     } else {
-      Scalar(type, f, r);
+      Scalar(frame.type, f, r);
       lua_rawseti(L_, array, n + 1);
     }
     lua_pop(L_, 1);
   }
 
+  void Packed(const Frame& frame, const FieldLayout& f, std::string_view run) {
+    PushTableField(frame, f, CountValues(f.wire_type, run), 0);
+    const int array = lua_gettop(L_);
+    int n = static_cast<int>(lua_objlen(L_, array));
+    WireReader r(run);
+    while (!r.AtEnd()) {
+      Scalar(frame.type, f, r);
+      lua_rawseti(L_, array, ++n);
+    }
+    lua_pop(L_, 1);
+  }
+
+  // How many values of a wire type a packed run holds (a guess when it is malformed).
+  static int CountValues(WireType wire, std::string_view run) {
+    size_t n = 0;
+    if (wire == WireType::kVarint) {
+      for (char c : run) n += static_cast<uint8_t>(c) < 0x80;
+    } else {
+      n = run.size() / (wire == WireType::kFixed32 ? 4 : 8);
+    }
+    return static_cast<int>(std::min<size_t>(n, 1 << 20));
+  }
+
   // A map entry is a message of key (field 1) and value (field 2), either of which may be absent.
-  void MapEntry(const MessageLayout& type, const FieldLayout& f, WireReader& r, int table, int depth) {
-    WireReader entry_reader(Bytes(type, f, r));
+  void MapEntry(const Frame& frame, const FieldLayout& f, WireReader& r) {
+    WireReader entry_reader(Bytes(frame.type, f, r));
     const MessageLayout& entry = schema_->Nested(f);
-    if (depth + 1 >= kMaxDepth) Fail(type, "message nested too deeply");
-    PushTableField(table, f);
+    if (frame.depth + 1 >= kMaxDepth) Fail(frame.type, "message nested too deeply");
+    PushTableField(frame, f, 0, 1);
     lua_pushnil(L_);
     lua_pushnil(L_);
     const int key = lua_gettop(L_) - 1;
@@ -121,17 +154,17 @@ class Decoder {
       if (!entry_reader.ReadTag(&number, &wire)) Fail(entry, "invalid tag");
       const FieldLayout* ef = number <= 2 ? entry.FindByNumber(number) : nullptr;
       if (!ef) {
-        if (!entry_reader.SkipValue(number, wire, kMaxDepth - depth - 1))
+        if (!entry_reader.SkipValue(number, wire, kMaxDepth - frame.depth - 1))
           Fail(entry, lua_pushfstring(L_, "malformed unknown field %d", static_cast<int>(number)));
         continue;
       }
       if (wire != ef->wire_type) WrongWireType(entry, *ef, wire);
       if (IsMessage(*ef)) {
         if (!lua_istable(L_, value)) {
-          lua_createtable(L_, 0, 0);
+          lua_createtable(L_, 0, schema_->Nested(*ef).expected_keys());
           lua_replace(L_, value);
         }
-        Nested(entry, *ef, entry_reader, value, depth + 1);
+        Nested(entry, *ef, entry_reader, value, frame.depth + 1);
       } else {
         Scalar(entry, *ef, entry_reader);
         lua_replace(L_, number == 1 ? key : value);
@@ -156,7 +189,7 @@ class Decoder {
     lua_pop(L_, 1);
   }
 
-  // Reads a message (length-delimited) or group value of `f` into the table at `table`.
+  // Reads a message (length-delimited) or group value of `f`, a field of `type`, into the table at `table`.
   void Nested(const MessageLayout& type, const FieldLayout& f, WireReader& r, int table, int depth) {
     if (depth + 1 >= kMaxDepth) Fail(type, "message nested too deeply");
     const MessageLayout& nested = schema_->Nested(f);
@@ -224,7 +257,11 @@ class Decoder {
         lua_pushboolean(L_, v != 0);
         return;
       case FieldDescriptor::TYPE_ENUM:
-        PushEnum(L_, f.enum_type, static_cast<int32_t>(v), options_);
+        if (options_.enum_as == Options::EnumAs::kName) {
+          names_->PushEnumName(L_, f.enum_type, static_cast<int32_t>(v));
+        } else {
+          lua_pushnumber(L_, static_cast<int32_t>(v));
+        }
         return;
       case FieldDescriptor::TYPE_FIXED32:
         lua_pushnumber(L_, v32);
@@ -252,25 +289,25 @@ class Decoder {
     Fail(type, lua_pushfstring(L_, "truncated length of field '%s'", f.name.c_str()));
   }
 
-  // Pushes the table held by field `f` of the table at `table`, putting a new one there if it holds none.
-  void PushTableField(int table, const FieldLayout& f) {
-    PushName(f);
-    lua_rawget(L_, table);
+  // Pushes the table held by field `f` of the frame's table, putting a new one of the given sizes there if
+  // it holds none.
+  void PushTableField(const Frame& frame, const FieldLayout& f, int array_size, int hash_size) {
+    PushName(frame, f);
+    lua_rawget(L_, frame.table);
     if (lua_istable(L_, -1)) return;
     lua_pop(L_, 1);
-    lua_createtable(L_, 0, 0);
-    PushName(f);
+    lua_createtable(L_, array_size, hash_size);
+    PushName(frame, f);
     lua_pushvalue(L_, -2);
-    lua_rawset(L_, table);
+    lua_rawset(L_, frame.table);
   }
 
-  void ClearOtherMembers(const MessageLayout& type, const FieldLayout& f, int table) {
-    for (int i : type.oneofs()[static_cast<size_t>(f.oneof)]) {
-      const FieldLayout& member = type.fields()[static_cast<size_t>(i)];
-      if (&member == &f) continue;
-      PushName(member);
+  void ClearOtherMembers(const Frame& frame, const FieldLayout& f) {
+    for (int i : frame.type.oneofs()[static_cast<size_t>(f.oneof)]) {
+      if (&frame.type.fields()[static_cast<size_t>(i)] == &f) continue;
+      lua_rawgeti(L_, frame.names, i + 1);
       lua_pushnil(L_);
-      lua_rawset(L_, table);
+      lua_rawset(L_, frame.table);
     }
   }
 
@@ -295,7 +332,9 @@ class Decoder {
     lua_pop(L_, 1);
   }
 
-  void PushName(const FieldLayout& f) { lua_pushlstring(L_, f.name.data(), f.name.size()); }
+  void PushName(const Frame& frame, const FieldLayout& f) {
+    lua_rawgeti(L_, frame.names, static_cast<int>(&f - frame.type.fields().data()) + 1);
+  }
 
   [[noreturn]] void WrongWireType(const MessageLayout& type, const FieldLayout& f, WireType wire) {
     Fail(type,
@@ -309,16 +348,16 @@ class Decoder {
 
   lua_State* L_;
   Schema* schema_;
-  const Options& options_;
+  Names* names_;
   Defaults* defaults_;
+  const Options& options_;
 };
 
 }  // namespace
 
-void Decode(lua_State* L, Schema* schema, const Options& options, Defaults* defaults,
-            const MessageLayout& type, std::string_view bytes) {
+void Decode(lua_State* L, State* state, const MessageLayout& type, std::string_view bytes) {
   WireReader r(bytes);
-  Decoder(L, schema, options, defaults).Message(type, r, lua_gettop(L), 0, 0);
+  Decoder(L, state).Message(type, r, lua_gettop(L), 0, 0);
 }
 
 }  // namespace engine::pb

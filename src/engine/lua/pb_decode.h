@@ -12,14 +12,12 @@
 #include <lua.hpp>
 #include <string_view>
 
-#include "engine/lua/pb_defaults.h"
 #include "engine/lua/pb_layout.h"
-#include "engine/lua/pb_options.h"
-#include "engine/lua/pb_schema.h"
+#include "engine/lua/pb_state.h"
 
 namespace engine::pb {
 
-void Decode(lua_State* L, Schema* schema, const Options& options, Defaults* defaults,
-            const MessageLayout& type, std::string_view bytes);
+// Decodes under the state's options into the table on top of the stack.
+void Decode(lua_State* L, State* state, const MessageLayout& type, std::string_view bytes);
 
 }  // namespace engine::pb

@@ -27,18 +27,23 @@ To BitCast(From from) {
 
 class Encoder {
  public:
-  Encoder(lua_State* L, Schema* schema, const Options& options, std::string* out)
-      : L_(L), schema_(schema), options_(options), out_(out) {}
+  Encoder(lua_State* L, State* state, std::string* out)
+      : L_(L), schema_(&state->schema), names_(&state->names), options_(state->options), w_(out) {}
 
   // The table is at the absolute `index`.
   void Message(const MessageLayout& type, int index, int depth) {
-    luaL_checkstack(L_, 4, "pb.encode");
+    luaL_checkstack(L_, 6, "pb.encode");
+    names_->PushFieldNames(L_, type);
+    const int names = lua_gettop(L_);
+    const int value = names + 1;
+    int i = 0;
     for (const FieldLayout& f : type.fields()) {
-      lua_pushlstring(L_, f.name.data(), f.name.size());
+      lua_rawgeti(L_, names, ++i);
       lua_rawget(L_, index);
-      if (!lua_isnil(L_, -1)) Field(type, f, lua_gettop(L_), depth);
+      if (!lua_isnil(L_, value)) Field(type, f, value, depth);
       lua_pop(L_, 1);
     }
+    lua_pop(L_, 1);
   }
 
  private:
@@ -72,9 +77,8 @@ class Encoder {
     const bool empty = lua_isnil(L_, -1);
     lua_pop(L_, 1);
     if (empty) return;
-    WireWriter w(out_);
-    w.Tag(site.field.number, WireType::kLength);
-    const size_t mark = w.BeginLength();
+    w_.Tag(site.field.number, WireType::kLength);
+    const size_t mark = w_.BeginLength();
     for (int i = 1;; ++i) {
       lua_rawgeti(L_, index, i);
       if (lua_isnil(L_, -1)) break;
@@ -82,7 +86,7 @@ class Encoder {
       lua_pop(L_, 1);
     }
     lua_pop(L_, 1);
-    w.EndLength(mark);
+    w_.EndLength(mark);
   }
 
   void Map(const Site& site, int index, int depth) {
@@ -91,15 +95,14 @@ class Encoder {
     const FieldLayout& key = entry.fields()[0];
     const FieldLayout& value = entry.fields()[1];
     const Site key_site{site.owner, site.field, "key"};
-    WireWriter w(out_);
     lua_pushnil(L_);
     while (lua_next(L_, index)) {
       const int top = lua_gettop(L_);
-      w.Tag(site.field.number, WireType::kLength);
-      const size_t mark = w.BeginLength();
+      w_.Tag(site.field.number, WireType::kLength);
+      const size_t mark = w_.BeginLength();
       Scalar(key_site, key, top - 1, true, false);
       Value(site, value, top, depth, false);
-      w.EndLength(mark);
+      w_.EndLength(mark);
       lua_pop(L_, 1);
     }
   }
@@ -112,22 +115,20 @@ class Encoder {
     }
     CheckTable(site, index);
     if (depth + 1 >= kMaxDepth) Fail(site, index, "tables nested too deeply");
-    WireWriter w(out_);
     const MessageLayout& nested = schema_->Nested(f);
     if (f.type == FieldDescriptor::TYPE_GROUP) {
-      w.Tag(f.number, WireType::kStartGroup);
+      w_.Tag(f.number, WireType::kStartGroup);
       Message(nested, index, depth + 1);
-      w.Tag(f.number, WireType::kEndGroup);
+      w_.Tag(f.number, WireType::kEndGroup);
       return;
     }
-    w.Tag(f.number, WireType::kLength);
-    const size_t mark = w.BeginLength();
+    w_.Tag(f.number, WireType::kLength);
+    const size_t mark = w_.BeginLength();
     Message(nested, index, depth + 1);
-    w.EndLength(mark);
+    w_.EndLength(mark);
   }
 
   void Scalar(const Site& site, const FieldLayout& f, int index, bool with_tag, bool skip_zero) {
-    WireWriter w(out_);
     ValueError error = ValueError::kNone;
     switch (f.type) {
       case FieldDescriptor::TYPE_STRING:
@@ -135,16 +136,16 @@ class Encoder {
         std::string_view s;
         if ((error = ReadString(L_, index, &s)) != ValueError::kNone) break;
         if (skip_zero && s.empty()) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        w.LengthDelimited(s);
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        w_.LengthDelimited(s);
         return;
       }
       case FieldDescriptor::TYPE_BOOL: {
         bool b;
         if ((error = ReadBool(L_, index, &b)) != ValueError::kNone) break;
         if (skip_zero && !b) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        w.Varint(b ? 1 : 0);
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        w_.Varint(b ? 1 : 0);
         return;
       }
       case FieldDescriptor::TYPE_DOUBLE: {
@@ -152,8 +153,8 @@ class Encoder {
         if ((error = ReadDouble(L_, index, &d)) != ValueError::kNone) break;
         const auto bits = BitCast<uint64_t>(d);
         if (skip_zero && bits == 0) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        w.Fixed64(bits);
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        w_.Fixed64(bits);
         return;
       }
       case FieldDescriptor::TYPE_FLOAT: {
@@ -161,48 +162,59 @@ class Encoder {
         if ((error = ReadFloat(L_, index, &x)) != ValueError::kNone) break;
         const auto bits = BitCast<uint32_t>(x);
         if (skip_zero && bits == 0) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        w.Fixed32(bits);
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        w_.Fixed32(bits);
         return;
       }
       case FieldDescriptor::TYPE_ENUM: {
         int32_t n;
-        if ((error = ReadEnum(L_, index, f.enum_type, &n)) != ValueError::kNone) break;
+        if ((error = ReadEnum(f, index, &n)) != ValueError::kNone) break;
         if (skip_zero && n == 0) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        w.Varint(static_cast<uint64_t>(int64_t{n}));
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        w_.Varint(static_cast<uint64_t>(int64_t{n}));
         return;
       }
       default: {
         uint64_t bits;
         if ((error = ReadInteger(L_, index, f.type, &bits)) != ValueError::kNone) break;
         if (skip_zero && bits == 0) return;
-        if (with_tag) w.Tag(f.number, f.wire_type);
-        Integer(w, f.type, bits);
+        if (with_tag) w_.Tag(f.number, f.wire_type);
+        Integer(f.type, bits);
         return;
       }
     }
     Fail(site, index, error, f);
   }
 
-  static void Integer(WireWriter& w, FieldDescriptor::Type type, uint64_t bits) {
+  void Integer(FieldDescriptor::Type type, uint64_t bits) {
     switch (type) {
       case FieldDescriptor::TYPE_SINT32:
       case FieldDescriptor::TYPE_SINT64:
-        w.Varint(ZigZagEncode(static_cast<int64_t>(bits)));
+        w_.Varint(ZigZagEncode(static_cast<int64_t>(bits)));
         return;
       case FieldDescriptor::TYPE_FIXED32:
       case FieldDescriptor::TYPE_SFIXED32:
-        w.Fixed32(static_cast<uint32_t>(bits));
+        w_.Fixed32(static_cast<uint32_t>(bits));
         return;
       case FieldDescriptor::TYPE_FIXED64:
       case FieldDescriptor::TYPE_SFIXED64:
-        w.Fixed64(bits);
+        w_.Fixed64(bits);
         return;
       default:
-        w.Varint(bits);
+        w_.Varint(bits);
         return;
     }
+  }
+
+  // A name of the enum, or its number.
+  ValueError ReadEnum(const FieldLayout& f, int index, int32_t* number) {
+    const bool is_string = lua_type(L_, index) == LUA_TSTRING;
+    if (is_string && names_->EnumNumber(L_, f.enum_type, index, number)) return ValueError::kNone;
+    uint64_t bits;
+    const ValueError e = ReadInteger(L_, index, FieldDescriptor::TYPE_INT32, &bits);
+    if (e == ValueError::kWrongType && is_string) return ValueError::kUnknownEnumName;
+    if (e == ValueError::kNone) *number = static_cast<int32_t>(static_cast<int64_t>(bits));
+    return e;
   }
 
   void CheckTable(const Site& site, int index) {
@@ -245,15 +257,15 @@ class Encoder {
 
   lua_State* L_;
   Schema* schema_;
+  Names* names_;
   const Options& options_;
-  std::string* out_;
+  WireWriter w_;
 };
 
 }  // namespace
 
-void Encode(lua_State* L, int index, Schema* schema, const Options& options, const MessageLayout& type,
-            std::string* out) {
-  Encoder(L, schema, options, out).Message(type, AbsIndex(L, index), 0);
+void Encode(lua_State* L, int index, State* state, const MessageLayout& type, std::string* out) {
+  Encoder(L, state, out).Message(type, AbsIndex(L, index), 0);
 }
 
 }  // namespace engine::pb

@@ -10,13 +10,11 @@
 #include <string>
 
 #include "engine/lua/pb_layout.h"
-#include "engine/lua/pb_options.h"
-#include "engine/lua/pb_schema.h"
+#include "engine/lua/pb_state.h"
 
 namespace engine::pb {
 
-// Appends the encoding of the table at `index` as a `type` message to *out.
-void Encode(lua_State* L, int index, Schema* schema, const Options& options, const MessageLayout& type,
-            std::string* out);
+// Appends the encoding of the table at `index` as a `type` message to *out, under the state's options.
+void Encode(lua_State* L, int index, State* state, const MessageLayout& type, std::string* out);
 
 }  // namespace engine::pb

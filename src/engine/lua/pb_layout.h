@@ -45,6 +45,8 @@ class MessageLayout {
   const std::string& name() const { return descriptor_->full_name(); }
   const std::vector<FieldLayout>& fields() const { return fields_; }
   const FieldLayout* FindByNumber(uint32_t number) const;
+  // How many keys a decoded table of this type is made with room for.
+  int expected_keys() const { return fields_.size() < 32 ? static_cast<int>(fields_.size()) : 32; }
   // For each oneof that is not a proto3 "optional", the indices into fields() of its members.
   const std::vector<std::vector<int>>& oneofs() const { return oneofs_; }
 

@@ -72,16 +72,21 @@ Parse ParseInteger(std::string_view s, Integer* out) {
 }
 
 ValueError FromNumber(double d, Integer* out) {
-  if (std::isnan(d) || std::isinf(d) || d != std::floor(d))
-    return std::isinf(d) ? ValueError::kOutOfRange : ValueError::kNotInteger;
-  if (d < 0) {
-    if (d < -kTwoTo63) return ValueError::kOutOfRange;
-    out->negative = true;
-    out->magnitude = static_cast<uint64_t>(-d);
-  } else {
-    if (d >= kTwoTo64) return ValueError::kOutOfRange;
-    out->magnitude = static_cast<uint64_t>(d);
+  if (d > -kTwoTo63 && d < kTwoTo63) {  // false for NaN
+    const auto i = static_cast<int64_t>(d);
+    if (static_cast<double>(i) != d) return ValueError::kNotInteger;
+    out->negative = i < 0;
+    out->magnitude = out->negative ? ~static_cast<uint64_t>(i) + 1 : static_cast<uint64_t>(i);
+    return ValueError::kNone;
   }
+  if (std::isnan(d)) return ValueError::kNotInteger;
+  if (d == -kTwoTo63) {
+    out->negative = true;
+    out->magnitude = uint64_t{1} << 63;
+    return ValueError::kNone;
+  }
+  if (d < kTwoTo63 || d >= kTwoTo64) return ValueError::kOutOfRange;
+  out->magnitude = static_cast<uint64_t>(d);  // a double this large has no fraction
   return ValueError::kNone;
 }
 
@@ -181,22 +186,6 @@ ValueError ReadString(lua_State* L, int index, std::string_view* value) {
   const char* s = lua_tolstring(L, index, &size);
   *value = std::string_view(s, size);
   return ValueError::kNone;
-}
-
-ValueError ReadEnum(lua_State* L, int index, const EnumDescriptor* type, int32_t* number) {
-  if (lua_type(L, index) == LUA_TSTRING) {
-    size_t size;
-    const char* s = lua_tolstring(L, index, &size);
-    if (const auto* value = type->FindValueByName(std::string(s, size))) {
-      *number = value->number();
-      return ValueError::kNone;
-    }
-  }
-  uint64_t bits;
-  const ValueError e = ReadInteger(L, index, FieldDescriptor::TYPE_INT32, &bits);
-  if (e == ValueError::kWrongType && lua_type(L, index) == LUA_TSTRING) return ValueError::kUnknownEnumName;
-  if (e == ValueError::kNone) *number = static_cast<int32_t>(static_cast<int64_t>(bits));
-  return e;
 }
 
 void PushInt64(lua_State* L, int64_t value, const Options& options) {

@@ -26,8 +26,6 @@ ValueError ReadDouble(lua_State* L, int index, double* value);
 ValueError ReadFloat(lua_State* L, int index, float* value);
 ValueError ReadBool(lua_State* L, int index, bool* value);
 ValueError ReadString(lua_State* L, int index, std::string_view* value);
-// A name of the enum or its number.
-ValueError ReadEnum(lua_State* L, int index, const google::protobuf::EnumDescriptor* type, int32_t* number);
 
 void PushInt64(lua_State* L, int64_t value, const Options& options);
 void PushUint64(lua_State* L, uint64_t value, const Options& options);

@@ -1,5 +1,6 @@
 #include "engine/lua/pb_wire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::pb {
@@ -127,42 +128,43 @@ bool WireReader::SkipValue(uint32_t number, WireType type, int max_depth) {
   return ok;
 }
 
-void WireWriter::Varint(uint64_t value) {
-  if (value < 0x80) {
-    out_->push_back(static_cast<char>(value));
-    return;
-  }
-  char buf[kMaxVarintBytes];
-  out_->append(buf, static_cast<size_t>(EncodeVarint(value, buf)));
+void WireWriter::Grow(size_t n) {
+  out_->resize(std::max({size_ + n, 2 * out_->size() + 64, out_->capacity()}));
 }
 
 void WireWriter::Fixed32(uint32_t value) {
-  char b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>(value >> (8 * i));
-  out_->append(b, 4);
+  char* p = Reserve(4);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(value >> (8 * i));
+  size_ += 4;
 }
 
 void WireWriter::Fixed64(uint64_t value) {
-  char b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>(value >> (8 * i));
-  out_->append(b, 8);
+  char* p = Reserve(8);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(value >> (8 * i));
+  size_ += 8;
 }
 
 void WireWriter::LengthDelimited(std::string_view bytes) {
   Varint(bytes.size());
-  out_->append(bytes);
+  std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+  size_ += bytes.size();
 }
 
 size_t WireWriter::BeginLength() {
-  out_->push_back('\0');
-  return out_->size();
+  *Reserve(1) = '\0';
+  return ++size_;
 }
 
 void WireWriter::EndLength(size_t mark) {
-  const size_t length = out_->size() - mark;
+  const size_t length = size_ - mark;
   char buf[kMaxVarintBytes];
   const int n = EncodeVarint(length, buf);
-  if (n > 1) out_->insert(mark, static_cast<size_t>(n - 1), '\0');
+  if (n > 1) {
+    const size_t extra = static_cast<size_t>(n - 1);
+    char* base = Reserve(extra) - size_;
+    std::memmove(base + mark + extra, base + mark, length);
+    size_ += extra;
+  }
   std::memcpy(out_->data() + mark - 1, buf, static_cast<size_t>(n));
 }
 

@@ -63,9 +63,21 @@ class WireReader {
 
 class WireWriter {
  public:
-  explicit WireWriter(std::string* out) : out_(out) {}
+  // Appends to *out, which holds spare bytes past the written ones until the writer goes away.
+  explicit WireWriter(std::string* out) : out_(out), size_(out->size()) {}
+  ~WireWriter() { out_->resize(size_); }
+  WireWriter(const WireWriter&) = delete;
+  WireWriter& operator=(const WireWriter&) = delete;
 
-  void Varint(uint64_t value);
+  void Varint(uint64_t value) {
+    char* p = Reserve(kMaxVarintBytes);
+    while (value >= 0x80) {
+      *p++ = static_cast<char>(value | 0x80);
+      value >>= 7;
+    }
+    *p++ = static_cast<char>(value);
+    size_ = static_cast<size_t>(p - out_->data());
+  }
   void Fixed32(uint32_t value);
   void Fixed64(uint64_t value);
   void Tag(uint32_t number, WireType type) { Varint((uint64_t{number} << 3) | static_cast<uint32_t>(type)); }
@@ -75,8 +87,20 @@ class WireWriter {
   size_t BeginLength();
   void EndLength(size_t mark);
 
+  size_t size() const { return size_; }
+
  private:
+  static constexpr size_t kMaxVarintBytes = 10;
+
+  // Room for n more bytes at the end of the written ones.
+  char* Reserve(size_t n) {
+    if (out_->size() - size_ < n) Grow(n);
+    return out_->data() + size_;
+  }
+  void Grow(size_t n);
+
   std::string* out_;
+  size_t size_;  // bytes written; out_ may be longer
 };
 
 }  // namespace engine::pb

@@ -292,5 +292,36 @@ TEST_F(PbApiTest, TablesHoldingThemselvesAreRefused) {
       << error;
 }
 
+// A __gc metamethod may run inside any allocation of an encode or decode. It may encode and decode
+// itself, but the schema must not change under the outer call.
+TEST_F(PbApiTest, FinalizersRunningInsideDecodeCannotPullTheSchemaAway) {
+  EXPECT_EQ(lua.Run(R"lua(
+    local want = { name = "hero", hand = { { rank = 1 }, { rank = 2 } }, stats = { a = 1, b = 2 }, tags = { "x" } }
+    local bytes = pb.encode("game.Player", want)
+    local refused, inner = 0, 0
+    local function arm()
+      local p = newproxy(true)
+      getmetatable(p).__gc = function()
+        if not pcall(pb.clear) then refused = refused + 1 end
+        local ok, card = pcall(pb.encode, "game.Card", { rank = 5 })
+        if ok and card == "\16\5" then inner = inner + 1 end
+      end
+    end
+    collectgarbage("setpause", 0)
+    collectgarbage("setstepmul", 400)
+    for _ = 1, 300 do
+      arm()
+      if not pb.type("game.Player") then assert(pb.load(schema)) end
+      local ok, got = pcall(pb.decode, "game.Player", bytes)
+      if ok then assert(same(got, want)) else assert(got:find("unknown message type"), got) end
+      ok, got = pcall(pb.encode, "game.Player", want)
+      if ok then assert(got == bytes) else assert(got:find("unknown message type"), got) end
+    end
+    collectgarbage("restart")
+    assert(refused > 0 and inner > 0, refused .. " " .. inner)
+  )lua"),
+            "");
+}
+
 }  // namespace
 }  // namespace tabla::testing
