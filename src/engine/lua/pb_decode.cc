@@ -1,7 +1,7 @@
 #include "engine/lua/pb_decode.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "engine/lua/pb_value.h"
 #include "engine/lua/pb_wire.h"
@@ -10,14 +10,6 @@ namespace engine::pb {
 namespace {
 
 using google::protobuf::FieldDescriptor;
-
-template <typename To, typename From>
-To BitCast(From from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
 
 bool IsMessage(const FieldLayout& f) {
   return f.type == FieldDescriptor::TYPE_MESSAGE || f.type == FieldDescriptor::TYPE_GROUP;
@@ -270,10 +262,10 @@ class Decoder {
         lua_pushnumber(L_, static_cast<int32_t>(v32));
         return;
       case FieldDescriptor::TYPE_FLOAT:
-        lua_pushnumber(L_, BitCast<float>(v32));
+        lua_pushnumber(L_, std::bit_cast<float>(v32));
         return;
       case FieldDescriptor::TYPE_DOUBLE:
-        lua_pushnumber(L_, BitCast<double>(v));
+        lua_pushnumber(L_, std::bit_cast<double>(v));
         return;
       default:
         Fail(type, "unreadable field type");

@@ -1,6 +1,6 @@
 #include "engine/lua/pb_encode.h"
 
-#include <cstring>
+#include <bit>
 
 #include "engine/lua/pb_value.h"
 #include "engine/lua/pb_wire.h"
@@ -16,14 +16,6 @@ struct Site {
   const FieldLayout& field;
   const char* role;
 };
-
-template <typename To, typename From>
-To BitCast(From from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
 
 class Encoder {
  public:
@@ -114,7 +106,7 @@ class Encoder {
       return;
     }
     CheckTable(site, index);
-    if (depth + 1 >= kMaxDepth) Fail(site, index, "tables nested too deeply");
+    if (depth + 1 >= kMaxDepth) Fail(site, "tables nested too deeply");
     const MessageLayout& nested = schema_->Nested(f);
     if (f.type == FieldDescriptor::TYPE_GROUP) {
       w_.Tag(f.number, WireType::kStartGroup);
@@ -151,7 +143,7 @@ class Encoder {
       case FieldDescriptor::TYPE_DOUBLE: {
         double d;
         if ((error = ReadDouble(L_, index, &d)) != ValueError::kNone) break;
-        const auto bits = BitCast<uint64_t>(d);
+        const auto bits = std::bit_cast<uint64_t>(d);
         if (skip_zero && bits == 0) return;
         if (with_tag) w_.Tag(f.number, f.wire_type);
         w_.Fixed64(bits);
@@ -160,7 +152,7 @@ class Encoder {
       case FieldDescriptor::TYPE_FLOAT: {
         float x;
         if ((error = ReadFloat(L_, index, &x)) != ValueError::kNone) break;
-        const auto bits = BitCast<uint32_t>(x);
+        const auto bits = std::bit_cast<uint32_t>(x);
         if (skip_zero && bits == 0) return;
         if (with_tag) w_.Tag(f.number, f.wire_type);
         w_.Fixed32(bits);
@@ -219,7 +211,7 @@ class Encoder {
 
   void CheckTable(const Site& site, int index) {
     if (!lua_istable(L_, index))
-      Fail(site, index, lua_pushfstring(L_, "table expected, got %s", luaL_typename(L_, index)));
+      Fail(site, lua_pushfstring(L_, "table expected, got %s", luaL_typename(L_, index)));
   }
 
   [[noreturn]] void Fail(const Site& site, int index, ValueError error, const FieldLayout& f) {
@@ -240,10 +232,10 @@ class Encoder {
                                  f.enum_type->full_name().c_str());
         break;
     }
-    Fail(site, index, reason);
+    Fail(site, reason);
   }
 
-  [[noreturn]] void Fail(const Site& site, int /*index*/, const char* reason) {
+  [[noreturn]] void Fail(const Site& site, const char* reason) {
     luaL_error(L_, "bad %s for field '%s' of '%s': %s", site.role, site.field.name.c_str(),
                site.owner.name().c_str(), reason);
     __builtin_unreachable();
