@@ -1,34 +1,14 @@
 // The query and schema functions of pb, and the checks encode makes on values.
 #include <gtest/gtest.h>
 
-#include "support/pb_lua.h"
-#include "support/pb_protoc.h"
+#include "support/pb_fixture.h"
 
 namespace tabla::testing {
 namespace {
 
-class PbApiTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { protoc_ = new Protoc(PbFixtureDir(), {"game.proto", "legacy.proto"}); }
-  static void TearDownTestSuite() {
-    delete protoc_;
-    protoc_ = nullptr;
-  }
-  void SetUp() override {
-    lua.SetString("schema", protoc_->DescriptorSet());
-    ASSERT_EQ(lua.Run("assert(pb.load(schema))"), "");
-  }
+using PbApiTest = PbFixture;
 
-  static Protoc* protoc_;
-  PbLua lua;
-};
-
-Protoc* PbApiTest::protoc_ = nullptr;
-
-struct LuaCase {
-  const char* code;  // runs; fails through assert or error
-};
-
+// Each case is a chunk that fails through assert or error.
 void RunCases(PbLua& lua, std::initializer_list<const char*> cases) {
   for (const char* code : cases) EXPECT_EQ(lua.Run(code), "") << code;
 }
@@ -178,6 +158,19 @@ TEST_F(PbApiTest, ClearForgetsOneTypeOrEverything) {
     local ok, err = pcall(pb.decode, "game.Player", "")
     assert(not ok and err:find("unknown message type 'game.Player'", 1, true), err)
     assert(pb.load(schema) and pb.decode("game.Card", "\8\2").suit == "SPADES")
+  )lua"),
+            "");
+}
+
+TEST_F(PbApiTest, EachLuaStateHasItsOwnSchemaSharedByItsModuleTables) {
+  PbLua other;
+  EXPECT_EQ(other.Run("assert(pb.type('game.Player') == nil)"), "");
+  EXPECT_EQ(lua.Run(R"lua(
+    package.loaded.pb = nil
+    local again = require "pb"
+    assert(again ~= pb and again.type("game.Player"))
+    again.clear("game.Card")
+    assert(pb.type("game.Card") == nil)
   )lua"),
             "");
 }

@@ -3,8 +3,7 @@
 #include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
-#include "support/pb_lua.h"
-#include "support/pb_protoc.h"
+#include "support/pb_fixture.h"
 
 namespace tabla::testing {
 namespace {
@@ -13,18 +12,8 @@ using google::protobuf::FieldDescriptorProto;
 using google::protobuf::FileDescriptorProto;
 using google::protobuf::FileDescriptorSet;
 
-class PbMalformedTest : public ::testing::Test {
+class PbMalformedTest : public PbFixture {
  protected:
-  static void SetUpTestSuite() { protoc_ = new Protoc(PbFixtureDir(), {"game.proto", "legacy.proto"}); }
-  static void TearDownTestSuite() {
-    delete protoc_;
-    protoc_ = nullptr;
-  }
-  void SetUp() override {
-    lua.SetString("schema", protoc_->DescriptorSet());
-    ASSERT_EQ(lua.Run("assert(pb.load(schema))"), "");
-  }
-
   // The error of decoding `bytes` as `type`, or "" when it decodes.
   std::string DecodeError(const std::string& type, const std::string& bytes) {
     lua.SetString("bytes", bytes);
@@ -45,12 +34,7 @@ class PbMalformedTest : public ::testing::Test {
       bytes += "\x0a" + varint(sizes[static_cast<size_t>(level - 1)]);
     return bytes + "\x10\x01";
   }
-
-  static Protoc* protoc_;
-  PbLua lua;
 };
-
-Protoc* PbMalformedTest::protoc_ = nullptr;
 
 TEST_F(PbMalformedTest, BrokenBytesNameTheFault) {
   using namespace std::string_literals;

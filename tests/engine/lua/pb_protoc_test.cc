@@ -1,37 +1,20 @@
 // Round trips against protoc: what we encode, protoc decodes to the expected text; what protoc encodes
 // from text, we decode to the expected table.
-#include "support/pb_protoc.h"
-
 #include <gtest/gtest.h>
 
-#include "support/pb_lua.h"
+#include "support/pb_fixture.h"
 
 namespace tabla::testing {
 namespace {
 
-class PbProtocTest : public ::testing::Test {
+class PbProtocTest : public PbFixture {
  protected:
-  static void SetUpTestSuite() { protoc_ = new Protoc(PbFixtureDir(), {"game.proto", "legacy.proto"}); }
-  static void TearDownTestSuite() {
-    delete protoc_;
-    protoc_ = nullptr;
-  }
-  void SetUp() override {
-    lua.SetString("schema", protoc_->DescriptorSet());
-    ASSERT_EQ(lua.Run("assert(pb.load(schema))"), "");
-  }
-
   // Runs `code`, which leaves the bytes to check in the global `bytes`.
   std::string EncodedByUs(const std::string& code) {
     EXPECT_EQ(lua.Run(code), "");
     return lua.GetString("bytes");
   }
-
-  static Protoc* protoc_;
-  PbLua lua;
 };
-
-Protoc* PbProtocTest::protoc_ = nullptr;
 
 TEST_F(PbProtocTest, OurEncodingReadsBackInProtoc) {
   const std::string bytes = EncodedByUs(R"lua(
