@@ -24,6 +24,8 @@ class StackGuard {
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;
 
+  int top() const { return top_; }
+
  private:
   lua_State* L_;
   int top_;
@@ -69,7 +71,15 @@ R CallPushed(lua_State* L, int handler, A&&... args) {
   }
 }
 
-// Makes room for a call with `arguments` arguments; throws lua::Error when the stack cannot grow.
-void ReserveCall(lua_State* L, int arguments);
+// Lua guarantees this many free slots to every C function it calls, and the host's own calls leave
+// the stack as they found it, so a call needing no more than this skips lua_checkstack.
+inline constexpr int kSlotsWithoutCheck = 16;
+
+void GrowStack(lua_State* L, int slots);
+
+// Makes room for `slots` more values; throws lua::Error when the stack cannot grow.
+inline void ReserveSlots(lua_State* L, int slots) {
+  if (slots > kSlotsWithoutCheck) GrowStack(L, slots);
+}
 
 }  // namespace engine::lua::detail

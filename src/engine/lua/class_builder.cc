@@ -8,13 +8,12 @@ int RefuseEnumWrite(lua_State* L) {
 }
 
 void BindRootObjectClass(lua_State* L) {
-  ClassInfo& cls =
-      DeclareClass(L, TypeKey<Object>(), typeid(Object), ClassKind::kEngineObject, "Object", false);
+  ClassInfo& cls = DeclareClass(L, TypeKey<Object>(), RegistryName<Object>(), typeid(Object),
+                                ClassKind::kEngineObject, "Object", false);
   ClassBuilder<Object>(L, cls)
-      .Property(
-          "name", [](const Object& object) { return object.name(); },
-          [](Object& object, std::string name) { object.set_name(std::move(name)); })
-      .Method("GetInstanceID", [](const Object& object) { return object.instance_id(); });
+      .Property<[](const Object& object) { return object.name(); },
+                [](Object& object, std::string name) { object.set_name(std::move(name)); }>("name")
+      .Method<[](const Object& object) { return object.instance_id(); }>("GetInstanceID");
 }
 
 }  // namespace engine::lua::detail

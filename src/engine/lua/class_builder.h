@@ -1,24 +1,25 @@
 // Binder and ClassBuilder: describe host classes, functions, enums and delegate types to a State.
 //
 //   lua::Binder bind(state);
-//   bind.Class<TcpClient>("Velmora.TCP.TcpClient")      // engine object or record class
-//       .Base<Client>()                                 // a base bound before
-//       .Constructor<std::string, int>()                // TcpClient(host, port) or TcpClient.New(...)
-//       .Method("Send", &TcpClient::Send)               // client:Send(bytes)
-//       .Method("Connect", lua::Select<bool()>(&TcpClient::Connect),
-//               lua::Select<bool(std::string, int)>(&TcpClient::Connect))   // overloads
-//       .Property("connected", &TcpClient::connected)   // read-only: getter only
-//       .Field("timeout", &TcpClient::timeout)          // read/write
-//       .StaticField("Count", &TcpClient::count, lua::ReadOnly)
-//       .StaticProperty("Level", &GetLevel, &SetLevel)
-//       .StaticMethod("Find", &TcpClient::Find);        // TcpClient.Find(...)
+//   bind.Class<TcpClient>("Velmora.TCP.TcpClient")        // engine object or record class
+//       .Base<Client>()                                   // a base bound before
+//       .Constructor<std::string, int>()                  // TcpClient(host, port) or TcpClient.New(...)
+//       .Method<&TcpClient::Send>("Send")                 // client:Send(bytes)
+//       .Method<lua::Select<bool()>(&TcpClient::Connect),
+//               lua::Select<bool(std::string, int)>(&TcpClient::Connect)>("Connect")  // overloads
+//       .Property<&TcpClient::connected>("connected")     // getter only: read-only
+//       .Field<&TcpClient::timeout>("timeout")            // read/write
+//       .StaticField<&TcpClient::count>("Count", lua::ReadOnly)
+//       .StaticProperty<&GetLevel, &SetLevel>("Level")
+//       .StaticMethod<&TcpClient::Find>("Find");          // TcpClient.Find(...)
 //   bind.Enum<Direction>("SpringDirection", {{"Head", Direction::kHead}, {"Tail", Direction::kTail}});
-//   bind.Function("Dravik.Util.md5", &Md5);
+//   bind.Function<&Md5>("Dravik.Util.md5");
 //   bind.DelegateType<void(int, std::string)>("CorvanaDelegates.ObjectDelegate");
 //
-// Methods are member function pointers or callables whose first parameter is the instance (T&,
-// const T&, T*); properties take such getters and setters. A name given several callables is an
-// overload set (resolved by argument count and Lua types). Binding the same class again adds members.
+// The bound callables are template arguments, so every thunk calls them directly. Methods are member
+// function pointers or captureless lambdas whose first parameter is the instance (T&, const T&, T*);
+// properties take such getters and setters. Several callables for one name make an overload set
+// (resolved by argument count and Lua types). Binding the same class again adds members.
 #pragma once
 
 #include <initializer_list>
@@ -67,98 +68,76 @@ std::shared_ptr<T> Make(A... args) {
   return std::make_shared<T>(std::move(args)...);
 }
 
-template <class V>
-struct StaticFieldAccessor : Accessor {
-  StaticFieldAccessor(V* target, bool writable)
-      : Accessor{&Get, writable && !std::is_const_v<V> ? &Set : nullptr}, target(target) {}
-  static int Get(lua_State* L, const Accessor& self) {
-    StackOf<V>::Push(L, *static_cast<const StaticFieldAccessor&>(self).target);
+template <auto P>
+int StaticFieldGetter(lua_State* L) {
+  return Protect(L, &FormatStaticValueError, [L] {
+    StackOf<decltype(*P)>::Push(L, *P);
     return 1;
-  }
-  static void Set(lua_State* L, const Accessor& self, int value_index) {
-    if constexpr (!std::is_const_v<V>) {
-      *static_cast<const StaticFieldAccessor&>(self).target = StackOf<V>::Get(L, value_index);
-    }
-  }
-  V* target;
-};
-
-template <class G, class S>
-struct StaticPropertyAccessor : Accessor {
-  static constexpr bool kWritable = !std::is_same_v<S, std::nullptr_t>;
-  StaticPropertyAccessor(G getter, S setter)
-      : Accessor{&Get, kWritable ? &Set : nullptr}, getter(std::move(getter)), setter(std::move(setter)) {}
-  static int Get(lua_State* L, const Accessor& self) {
-    return PushReturn(L, static_cast<const StaticPropertyAccessor&>(self).getter());
-  }
-  static void Set(lua_State* L, const Accessor& self, int value_index) {
-    if constexpr (kWritable) {
-      using Value = typename FirstOf<typename Signature<S>::Params>::type;
-      static_cast<const StaticPropertyAccessor&>(self).setter(StackOf<Value>::Get(L, value_index));
-    }
-  }
-  G getter;
-  S setter;
-};
-
-template <class T, class V, class C>
-struct FieldAccessor : Accessor {
-  FieldAccessor(V C::*member, bool writable)
-      : Accessor{&Get, writable && !std::is_const_v<V> ? &Set : nullptr}, member(member) {}
-  static int Get(lua_State* L, const Accessor& self) {
-    T& instance = Stack<T>::Get(L, 1);
-    StackOf<V>::Push(L, instance.*static_cast<const FieldAccessor&>(self).member);
-    return 1;
-  }
-  static void Set(lua_State* L, const Accessor& self, int value_index) {
-    if constexpr (!std::is_const_v<V>) {
-      T& instance = Stack<T>::Get(L, 1);
-      instance.*static_cast<const FieldAccessor&>(self).member = StackOf<V>::Get(L, value_index);
-    }
-  }
-  V C::*member;
-};
-
-template <class T, class G, class S>
-struct PropertyAccessor : Accessor {
-  static constexpr bool kWritable = !std::is_same_v<S, std::nullptr_t>;
-  PropertyAccessor(G getter, S setter)
-      : Accessor{&Get, kWritable ? &Set : nullptr}, getter(std::move(getter)), setter(std::move(setter)) {}
-  static int Get(lua_State* L, const Accessor& self) {
-    T& instance = Stack<T>::Get(L, 1);
-    return PushReturn(L, MethodShape<G>::Call(static_cast<const PropertyAccessor&>(self).getter, instance));
-  }
-  static void Set(lua_State* L, const Accessor& self, int value_index) {
-    if constexpr (kWritable) {
-      T& instance = Stack<T>::Get(L, 1);
-      using Value = typename FirstOf<typename MethodShape<S>::Params>::type;
-      MethodShape<S>::Call(static_cast<const PropertyAccessor&>(self).setter, instance,
-                           StackOf<Value>::Get(L, value_index));
-    }
-  }
-  G getter;
-  S setter;
-};
-
-// Pushes the thunk of a static function or overload set.
-template <class... F>
-void PushFunction(lua_State* L, const std::string& name, F... forms) {
-  static_assert(sizeof...(F) > 0);
-  if constexpr (sizeof...(F) == 1) {
-    PushThunk(L, &FunctionThunk<F...>, forms..., name);
-  } else {
-    PushThunk(L, &OverloadThunk<F...>, std::tuple<F...>(forms...), name);
-  }
+  });
 }
 
-template <class... F>
-void PushCallFromClassTable(lua_State* L, const std::string& name, F... forms) {
-  if constexpr (sizeof...(F) == 1) {
-    PushThunk(L, &DropFirstArgument<&FunctionThunk<F...>>, forms..., name);
-  } else {
-    PushThunk(L, &DropFirstArgument<&OverloadThunk<F...>>, std::tuple<F...>(forms...), name);
-  }
+template <auto P>
+int StaticFieldSetter(lua_State* L) {
+  return Protect(L, &FormatStaticValueError, [L] {
+    *P = StackOf<decltype(*P)>::Get(L, 1);
+    return 0;
+  });
 }
+
+template <auto G>
+int StaticPropertyGetter(lua_State* L) {
+  return Protect(L, &FormatStaticValueError, [L] { return PushReturn(L, G()); });
+}
+
+template <auto S>
+int StaticPropertySetter(lua_State* L) {
+  return Protect(L, &FormatStaticValueError, [L] {
+    using Value = typename FirstOf<typename Signature<decltype(S)>::Params>::type;
+    S(StackOf<Value>::Get(L, 1));
+    return 0;
+  });
+}
+
+template <class T, auto M>
+int FieldGetter(lua_State* L) {
+  return Protect(L, &FormatMethodArgError, [L] {
+    T& self = Stack<T>::Get(L, 1);
+    StackOf<decltype(self.*M)>::Push(L, self.*M);
+    return 1;
+  });
+}
+
+template <class T, auto M>
+int FieldSetter(lua_State* L) {
+  return Protect(L, &FormatInstanceValueError, [L] {
+    T& self = Stack<T>::Get(L, 1);
+    self.*M = StackOf<decltype(self.*M)>::Get(L, 2);
+    return 0;
+  });
+}
+
+template <class T, auto G>
+int PropertyGetter(lua_State* L) {
+  return Protect(L, &FormatMethodArgError, [L] {
+    T& self = Stack<T>::Get(L, 1);
+    return PushReturn(L, MethodShape<decltype(G)>::Call(G, self));
+  });
+}
+
+template <class T, auto S>
+int PropertySetter(lua_State* L) {
+  return Protect(L, &FormatInstanceValueError, [L] {
+    T& self = Stack<T>::Get(L, 1);
+    using Value = typename FirstOf<typename MethodShape<decltype(S)>::Params>::type;
+    MethodShape<decltype(S)>::Call(S, self, StackOf<Value>::Get(L, 2));
+    return 0;
+  });
+}
+
+template <class T>
+constexpr bool kIsConstMember = false;
+template <class V, class C>
+constexpr bool kIsConstMember<V C::*> = std::is_const_v<V>;
 
 int RefuseEnumWrite(lua_State* L);
 
@@ -182,77 +161,99 @@ class ClassBuilder {
     return *this;
   }
 
-  // One constructor form, creating the instance with these argument types.
+  // One constructor form, creating the instance from these argument types.
   template <class... A>
   ClassBuilder& Constructor() {
-    return Constructors(&detail::Make<T, A...>);
+    return Constructors<&detail::Make<T, A...>>();
   }
   // Constructor forms as factories returning T, std::shared_ptr<T> or std::unique_ptr<T>.
-  template <class... F>
-  ClassBuilder& Constructors(F... factories) {
-    detail::PushCallFromClassTable(L_, cls_.name, factories...);
-    detail::PushFunction(L_, cls_.name + ".New", factories...);
+  template <auto... F>
+  ClassBuilder& Constructors() {
+    PushThunk(L_, &DropFirstArgument<FunctionThunkOf<F...>()>, cls_.name);
+    PushThunk(L_, FunctionThunkOf<F...>(), cls_.name + ".New");
     detail::SetConstructor(L_, cls_);
     return *this;
   }
 
-  template <class... F>
-  ClassBuilder& Method(const char* name, F... forms) {
-    static_assert(sizeof...(F) > 0);
-    const std::string qualified = cls_.name + "." + name;
-    if constexpr (sizeof...(F) == 1) {
-      PushThunk(L_, &MethodThunk<T, F...>, forms..., qualified);
-    } else {
-      PushThunk(L_, &MethodOverloadThunk<T, F...>, std::tuple<F...>(forms...), qualified);
-    }
+  template <auto... F>
+  ClassBuilder& Method(const char* name) {
+    PushThunk(L_, MethodThunkOf<T, F...>(), Qualified(name));
     detail::SetMethod(L_, cls_, name);
     return *this;
   }
 
-  template <class... F>
-  ClassBuilder& StaticMethod(const char* name, F... forms) {
-    detail::PushFunction(L_, cls_.name + "." + name, forms...);
+  template <auto... F>
+  ClassBuilder& StaticMethod(const char* name) {
+    PushThunk(L_, FunctionThunkOf<F...>(), Qualified(name));
     detail::SetStaticMethod(L_, cls_, name);
     return *this;
   }
 
-  template <class V, class C>
-  ClassBuilder& Field(const char* name, V C::*member) {
-    return AddField(name, member, true);
+  template <auto M>
+  ClassBuilder& Field(const char* name) {
+    PushThunk(L_, &detail::FieldGetter<T, M>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, false);
+    if constexpr (detail::kIsConstMember<decltype(M)>) {
+      detail::SetReadOnly(L_, cls_, name, false);
+    } else {
+      PushThunk(L_, &detail::FieldSetter<T, M>, Qualified(name));
+      detail::SetSetter(L_, cls_, name, false);
+    }
+    return *this;
   }
-  template <class V, class C>
-  ClassBuilder& Field(const char* name, V C::*member, ReadOnlyTag) {
-    return AddField(name, member, false);
-  }
-
-  template <class G>
-  ClassBuilder& Property(const char* name, G getter) {
-    return Property(name, std::move(getter), nullptr);
-  }
-  template <class G, class S>
-  ClassBuilder& Property(const char* name, G getter, S setter) {
-    NewUserdata<detail::PropertyAccessor<T, G, S>>(L_, std::move(getter), std::move(setter));
-    detail::SetAccessor(L_, cls_, name, false);
+  template <auto M>
+  ClassBuilder& Field(const char* name, ReadOnlyTag) {
+    PushThunk(L_, &detail::FieldGetter<T, M>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, false);
+    detail::SetReadOnly(L_, cls_, name, false);
     return *this;
   }
 
-  template <class V>
-  ClassBuilder& StaticField(const char* name, V* target) {
-    return AddStaticField(name, target, true);
-  }
-  template <class V>
-  ClassBuilder& StaticField(const char* name, V* target, ReadOnlyTag) {
-    return AddStaticField(name, target, false);
+  // A getter alone makes a read-only property.
+  template <auto G, auto S = nullptr>
+  ClassBuilder& Property(const char* name) {
+    PushThunk(L_, &detail::PropertyGetter<T, G>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, false);
+    if constexpr (std::is_same_v<decltype(S), std::nullptr_t>) {
+      detail::SetReadOnly(L_, cls_, name, false);
+    } else {
+      PushThunk(L_, &detail::PropertySetter<T, S>, Qualified(name));
+      detail::SetSetter(L_, cls_, name, false);
+    }
+    return *this;
   }
 
-  template <class G>
-  ClassBuilder& StaticProperty(const char* name, G getter) {
-    return StaticProperty(name, std::move(getter), nullptr);
+  // P points to a variable with static storage.
+  template <auto P>
+  ClassBuilder& StaticField(const char* name) {
+    PushThunk(L_, &detail::StaticFieldGetter<P>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, true);
+    if constexpr (std::is_const_v<std::remove_pointer_t<decltype(P)>>) {
+      detail::SetReadOnly(L_, cls_, name, true);
+    } else {
+      PushThunk(L_, &detail::StaticFieldSetter<P>, Qualified(name));
+      detail::SetSetter(L_, cls_, name, true);
+    }
+    return *this;
   }
-  template <class G, class S>
-  ClassBuilder& StaticProperty(const char* name, G getter, S setter) {
-    NewUserdata<detail::StaticPropertyAccessor<G, S>>(L_, std::move(getter), std::move(setter));
-    detail::SetAccessor(L_, cls_, name, true);
+  template <auto P>
+  ClassBuilder& StaticField(const char* name, ReadOnlyTag) {
+    PushThunk(L_, &detail::StaticFieldGetter<P>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, true);
+    detail::SetReadOnly(L_, cls_, name, true);
+    return *this;
+  }
+
+  template <auto G, auto S = nullptr>
+  ClassBuilder& StaticProperty(const char* name) {
+    PushThunk(L_, &detail::StaticPropertyGetter<G>, Qualified(name));
+    detail::SetGetter(L_, cls_, name, true);
+    if constexpr (std::is_same_v<decltype(S), std::nullptr_t>) {
+      detail::SetReadOnly(L_, cls_, name, true);
+    } else {
+      PushThunk(L_, &detail::StaticPropertySetter<S>, Qualified(name));
+      detail::SetSetter(L_, cls_, name, true);
+    }
     return *this;
   }
 
@@ -263,21 +264,7 @@ class ClassBuilder {
   static void* UpCast(void* self) {
     return static_cast<B*>(static_cast<T*>(self));
   }
-
-  template <class V, class C>
-  ClassBuilder& AddField(const char* name, V C::*member, bool writable) {
-    static_assert(std::is_base_of_v<C, T>);
-    NewUserdata<detail::FieldAccessor<T, V, C>>(L_, member, writable);
-    detail::SetAccessor(L_, cls_, name, false);
-    return *this;
-  }
-
-  template <class V>
-  ClassBuilder& AddStaticField(const char* name, V* target, bool writable) {
-    NewUserdata<detail::StaticFieldAccessor<V>>(L_, target, writable);
-    detail::SetAccessor(L_, cls_, name, true);
-    return *this;
-  }
+  std::string Qualified(const char* name) const { return cls_.name + "." + name; }
 
   lua_State* L_;
   ClassInfo& cls_;
@@ -291,12 +278,13 @@ class Binder {
   ClassBuilder<T> Class(std::string_view name) {
     static_assert(std::is_class_v<T>);
     constexpr ClassKind kind = EngineObject<T> ? ClassKind::kEngineObject : ClassKind::kRecord;
-    return ClassBuilder<T>(L_, detail::DeclareClass(L_, TypeKey<T>(), typeid(T), kind, name));
+    return ClassBuilder<T>(
+        L_, detail::DeclareClass(L_, TypeKey<T>(), detail::RegistryName<T>(), typeid(T), kind, name));
   }
 
-  template <class... F>
-  Binder& Function(std::string_view name, F... forms) {
-    detail::PushFunction(L_, std::string(name), forms...);
+  template <auto... F>
+  Binder& Function(std::string_view name) {
+    PushThunk(L_, FunctionThunkOf<F...>(), std::string(name));
     detail::SetGlobal(L_, name);
     return *this;
   }

@@ -4,7 +4,8 @@
 // identity through weak handles) or a record class (a plain host type, held by value or shared
 // ownership). Its Lua side is a set of tables in the state's registry: the class table scripts see
 // (constructors, static members), the metatable of its instances, and the tables of instance methods,
-// getters and accessors. A class may name one bound base class; lookups that miss go on to the base.
+// getters and setters and of static getters and setters. A class may name one bound base class;
+// lookups that miss go on to the base.
 #pragma once
 
 #include <lua.hpp>
@@ -20,17 +21,20 @@ enum class ClassKind { kEngineObject, kRecord };
 struct ClassInfo {
   std::string name;  // the qualified Lua name, "Velmora.TCP.TcpClient"
   const void* key = nullptr;
+  // The instance metatable's name in the registry (for luaL_testudata).
+  const char* registry_name = nullptr;
   ClassKind kind = ClassKind::kRecord;
   const ClassInfo* base = nullptr;
   // Records: converts a pointer to this class into a pointer to `base`.
   void* (*to_base)(void*) = nullptr;
 
-  int table_ref = LUA_NOREF;      // the class table: static methods, the constructor
-  int metatable_ref = LUA_NOREF;  // the metatable of instances
-  int methods_ref = LUA_NOREF;    // name -> function
-  int getters_ref = LUA_NOREF;    // name -> getter function(self)
-  int accessors_ref = LUA_NOREF;  // name -> instance accessor (getter and setter)
-  int statics_ref = LUA_NOREF;    // name -> static accessor
+  int table_ref = LUA_NOREF;           // the class table: static methods, the constructor
+  int metatable_ref = LUA_NOREF;       // the metatable of instances
+  int methods_ref = LUA_NOREF;         // name -> function(self, ...)
+  int getters_ref = LUA_NOREF;         // name -> function(self)
+  int setters_ref = LUA_NOREF;         // name -> function(self, value)
+  int static_getters_ref = LUA_NOREF;  // name -> function()
+  int static_setters_ref = LUA_NOREF;  // name -> function(value)
 
   // This class is `key`'s class or derives from it.
   bool IsA(const void* other) const {

@@ -10,95 +10,56 @@
 namespace engine::lua::detail {
 namespace {
 
-char index_factory_key;
+char instance_factory_key;
+char static_factory_key;
 
-constexpr std::string_view kIndexFactory = R"(
-local methods, getters = ...
-return function(self, key)
+constexpr std::string_view kInstanceFactory = R"(
+local methods, getters, setters, refuse = ...
+local function index(self, key)
   local method = methods[key]
   if method ~= nil then return method end
   local getter = getters[key]
   if getter ~= nil then return getter(self) end
   return nil
 end
+local function newindex(self, key, value)
+  local setter = setters[key]
+  if setter ~= nil then return setter(self, value) end
+  return refuse(key)
+end
+return index, newindex
 )";
 
-const ClassInfo& UpvalueClass(lua_State* L) {
-  return *static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+constexpr std::string_view kStaticFactory = R"(
+local getters, setters, refuse, base = ...
+local function index(class, key)
+  local getter = getters[key]
+  if getter ~= nil then return getter() end
+  if base ~= nil then return base[key] end
+  return nil
+end
+local function newindex(class, key, value)
+  local setter = setters[key]
+  if setter ~= nil then return setter(value) end
+  return refuse(key)
+end
+return index, newindex
+)";
+
+std::string MemberName(lua_State* L, int key_index) {
+  const char* key = lua_type(L, key_index) == LUA_TSTRING ? lua_tostring(L, key_index) : nullptr;
+  return std::string(lua_tostring(L, lua_upvalueindex(1))) + "." + (key ? key : luaL_typename(L, key_index));
 }
 
-std::string MemberName(lua_State* L) {
-  const char* key = lua_tostring(L, 2);
-  return UpvalueClass(L).name + "." + (key ? key : "?");
-}
-
-void FormatValueError(lua_State* L, const ArgError& error) {
-  if (error.index == 1) {
-    FormatMethodArgError(L, error);
-    return;
-  }
-  luaL_where(L, 1);
-  lua_pushstring(L, ("bad value for '" + MemberName(L) + "' (" + error.expected + " expected, got " +
-                     ValueTypeName(L, error.index) + ")")
-                        .c_str());
-  lua_concat(L, 2);
-}
-
-// Pushes the accessor for the key at index 2 found along cls's chain, or returns null.
-const Accessor* FindAccessor(lua_State* L, const ClassInfo& cls, bool is_static) {
-  for (const ClassInfo* c = &cls; c; c = c->base) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, is_static ? c->statics_ref : c->accessors_ref);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (lua_type(L, -1) == LUA_TUSERDATA) return static_cast<const Accessor*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-  }
-  return nullptr;
-}
-
-void Store(lua_State* L, const Accessor* accessor, int value_index) {
-  if (!accessor->set) throw std::runtime_error("'" + MemberName(L) + "' is read-only");
-  accessor->set(L, *accessor, value_index);
-}
-
-int StaticIndex(lua_State* L) {
-  return Protect(L, &FormatValueError, [L] {
-    const ClassInfo& cls = UpvalueClass(L);
-    if (const Accessor* accessor = FindAccessor(L, cls, true)) return accessor->get(L, *accessor);
-    for (const ClassInfo* c = cls.base; c; c = c->base) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, c->table_ref);
-      lua_pushvalue(L, 2);
-      lua_rawget(L, -2);
-      if (!lua_isnil(L, -1)) return 1;
-      lua_pop(L, 2);
-    }
-    return 0;
+int RefuseUnknownMember(lua_State* L) {
+  return Protect(L, &FormatCallArgError, [L]() -> int {
+    throw std::runtime_error("'" + MemberName(L, 1) + "' is not a field or property");
   });
 }
 
-int StaticNewIndex(lua_State* L) {
-  return Protect(L, &FormatValueError, [L] {
-    const Accessor* accessor = FindAccessor(L, UpvalueClass(L), true);
-    if (!accessor) throw std::runtime_error("'" + MemberName(L) + "' is not a static field or property");
-    Store(L, accessor, 3);
-    return 0;
-  });
-}
-
-int InstanceNewIndex(lua_State* L) {
-  return Protect(L, &FormatValueError, [L] {
-    const Accessor* accessor = FindAccessor(L, UpvalueClass(L), false);
-    if (!accessor) throw std::runtime_error("'" + MemberName(L) + "' is not a field or property");
-    Store(L, accessor, 3);
-    return 0;
-  });
-}
-
-int InstanceGetter(lua_State* L) {
-  return Protect(L, &FormatMethodArgError, [L] {
-    const auto* accessor = static_cast<const Accessor*>(lua_touserdata(L, lua_upvalueindex(1)));
-    return accessor->get(L, *accessor);
+int RefuseReadOnly(lua_State* L) {
+  return Protect(L, &FormatCallArgError, [L]() -> int {
+    throw std::runtime_error("'" + std::string(lua_tostring(L, lua_upvalueindex(1))) + "' is read-only");
   });
 }
 
@@ -107,25 +68,50 @@ int NewTableRef(lua_State* L) {
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
+void PushRef(lua_State* L, int ref) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+}
+
 void SetField(lua_State* L, int table_ref, const char* name) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, table_ref);
+  PushRef(L, table_ref);
   lua_insert(L, -2);
   lua_setfield(L, -2, name);
   lua_pop(L, 1);
 }
 
 void ChainTable(lua_State* L, int table_ref, int base_ref) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, table_ref);
+  PushRef(L, table_ref);
   lua_createtable(L, 0, 1);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, base_ref);
+  PushRef(L, base_ref);
   lua_setfield(L, -2, "__index");
   lua_setmetatable(L, -2);
   lua_pop(L, 1);
 }
 
-void PushClassClosure(lua_State* L, const ClassInfo& cls, lua_CFunction function) {
-  lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
-  lua_pushcclosure(L, function, 1);
+void PushFactory(lua_State* L, char* key) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void PushRefuse(lua_State* L, const ClassInfo& cls) {
+  lua_pushlstring(L, cls.name.data(), cls.name.size());
+  lua_pushcclosure(L, RefuseUnknownMember, 1);
+}
+
+// Sets __index and __newindex of the metatable on top of the stack for the class table.
+void SetStaticIndex(lua_State* L, const ClassInfo& cls) {
+  PushFactory(L, &static_factory_key);
+  PushRef(L, cls.static_getters_ref);
+  PushRef(L, cls.static_setters_ref);
+  PushRefuse(L, cls);
+  if (cls.base) {
+    PushRef(L, cls.base->table_ref);
+  } else {
+    lua_pushnil(L);
+  }
+  lua_call(L, 4, 2);
+  lua_setfield(L, -3, "__newindex");
+  lua_setfield(L, -2, "__index");
 }
 
 void BuildClassTable(lua_State* L, ClassInfo& cls, bool global) {
@@ -135,26 +121,23 @@ void BuildClassTable(lua_State* L, ClassInfo& cls, bool global) {
     lua_newtable(L);
   }
   lua_createtable(L, 0, 3);
-  PushClassClosure(L, cls, StaticIndex);
-  lua_setfield(L, -2, "__index");
-  PushClassClosure(L, cls, StaticNewIndex);
-  lua_setfield(L, -2, "__newindex");
+  SetStaticIndex(L, cls);
   lua_setmetatable(L, -2);
   cls.table_ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void BuildInstanceMetatable(lua_State* L, ClassInfo& cls) {
-  lua_createtable(L, 1, 8);
+  luaL_newmetatable(L, cls.registry_name);
   lua_pushlightuserdata(L, &cls);
   lua_rawseti(L, -2, 1);
-  lua_pushlightuserdata(L, &index_factory_key);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.methods_ref);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.getters_ref);
-  lua_call(L, 2, 1);
+  PushFactory(L, &instance_factory_key);
+  PushRef(L, cls.methods_ref);
+  PushRef(L, cls.getters_ref);
+  PushRef(L, cls.setters_ref);
+  PushRefuse(L, cls);
+  lua_call(L, 4, 2);
+  lua_setfield(L, -3, "__newindex");
   lua_setfield(L, -2, "__index");
-  PushClassClosure(L, cls, InstanceNewIndex);
-  lua_setfield(L, -2, "__newindex");
   lua_pushcfunction(L, GcBox);
   lua_setfield(L, -2, "__gc");
   lua_pushcfunction(L, BoxToString);
@@ -163,21 +146,26 @@ void BuildInstanceMetatable(lua_State* L, ClassInfo& cls) {
   lua_setfield(L, -2, "__eq");
   lua_pushlstring(L, cls.name.data(), cls.name.size());
   lua_setfield(L, -2, "__name");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.table_ref);
+  PushRef(L, cls.table_ref);
   lua_setfield(L, -2, "__metatable");
   cls.metatable_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void LoadFactory(lua_State* L, char* key, std::string_view code, const char* name) {
+  lua_pushlightuserdata(L, key);
+  if (luaL_loadbuffer(L, code.data(), code.size(), name) != 0) lua_error(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 }  // namespace
 
 void InitClassTables(lua_State* L) {
-  lua_pushlightuserdata(L, &index_factory_key);
-  if (luaL_loadbuffer(L, kIndexFactory.data(), kIndexFactory.size(), "=(class index)") != 0) lua_error(L);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  LoadFactory(L, &instance_factory_key, kInstanceFactory, "=(instance index)");
+  LoadFactory(L, &static_factory_key, kStaticFactory, "=(class index)");
 }
 
-ClassInfo& DeclareClass(lua_State* L, const void* key, std::type_index type, ClassKind kind,
-                        std::string_view name, bool global) {
+ClassInfo& DeclareClass(lua_State* L, const void* key, const char* registry_name, std::type_index type,
+                        ClassKind kind, std::string_view name, bool global) {
   ClassRegistry& registry = State::From(L)->classes();
   if (ClassInfo* existing = registry.Find(key)) {
     if (existing->kind != kind || existing->name != name) {
@@ -186,10 +174,12 @@ ClassInfo& DeclareClass(lua_State* L, const void* key, std::type_index type, Cla
     return *existing;
   }
   ClassInfo& cls = registry.Add(key, type, kind, std::string(name));
+  cls.registry_name = registry_name;
   cls.methods_ref = NewTableRef(L);
   cls.getters_ref = NewTableRef(L);
-  cls.accessors_ref = NewTableRef(L);
-  cls.statics_ref = NewTableRef(L);
+  cls.setters_ref = NewTableRef(L);
+  cls.static_getters_ref = NewTableRef(L);
+  cls.static_setters_ref = NewTableRef(L);
   BuildClassTable(L, cls, global);
   BuildInstanceMetatable(L, cls);
   if (kind == ClassKind::kEngineObject) {
@@ -206,6 +196,12 @@ void SetBase(lua_State* L, ClassInfo& cls, const ClassInfo& base, void* (*to_bas
   cls.to_base = to_base;
   ChainTable(L, cls.methods_ref, base.methods_ref);
   ChainTable(L, cls.getters_ref, base.getters_ref);
+  ChainTable(L, cls.setters_ref, base.setters_ref);
+  ChainTable(L, cls.static_setters_ref, base.static_setters_ref);
+  PushRef(L, cls.table_ref);
+  lua_getmetatable(L, -1);
+  SetStaticIndex(L, cls);
+  lua_pop(L, 2);
 }
 
 void SetMethod(lua_State* L, const ClassInfo& cls, const char* name) {
@@ -213,7 +209,7 @@ void SetMethod(lua_State* L, const ClassInfo& cls, const char* name) {
 }
 
 void SetStaticMethod(lua_State* L, const ClassInfo& cls, const char* name) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.table_ref);
+  PushRef(L, cls.table_ref);
   lua_insert(L, -2);
   lua_pushstring(L, name);
   lua_insert(L, -2);
@@ -221,21 +217,23 @@ void SetStaticMethod(lua_State* L, const ClassInfo& cls, const char* name) {
   lua_pop(L, 1);
 }
 
-void SetAccessor(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {
-  if (is_static) {
-    SetField(L, cls.statics_ref, name);
-    return;
-  }
-  lua_pushvalue(L, -1);
-  SetField(L, cls.accessors_ref, name);
+void SetGetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {
+  SetField(L, is_static ? cls.static_getters_ref : cls.getters_ref, name);
+}
+
+void SetSetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {
+  SetField(L, is_static ? cls.static_setters_ref : cls.setters_ref, name);
+}
+
+void SetReadOnly(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {
   lua_pushstring(L, (cls.name + "." + name).c_str());
-  lua_pushcclosure(L, InstanceGetter, 2);
-  SetField(L, cls.getters_ref, name);
+  lua_pushcclosure(L, RefuseReadOnly, 1);
+  SetSetter(L, cls, name, is_static);
 }
 
 void SetConstructor(lua_State* L, const ClassInfo& cls) {
   SetStaticMethod(L, cls, "New");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.table_ref);
+  PushRef(L, cls.table_ref);
   lua_getmetatable(L, -1);
   lua_pushvalue(L, -3);
   lua_setfield(L, -2, "__call");

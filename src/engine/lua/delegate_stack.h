@@ -166,9 +166,8 @@ int CollectDelegate(lua_State* L) {
 
 template <class Sig, lua_CFunction F>
 void SetMetamethod(lua_State* L, const char* event) {
-  lua_pushnil(L);
   lua_pushstring(L, event);
-  lua_pushcclosure(L, F, 2);
+  lua_pushcclosure(L, F, 1);
   lua_setfield(L, -2, event);
 }
 
@@ -217,9 +216,8 @@ void BindDelegateType(lua_State* L, std::string_view name) {
   lua_pop(L, 1);
   PushGlobalTable(L, name);
   lua_createtable(L, 0, 1);
-  lua_pushnil(L);
   lua_pushlstring(L, name.data(), name.size());
-  lua_pushcclosure(L, &NewDelegate<Sig>, 2);
+  lua_pushcclosure(L, &NewDelegate<Sig>, 1);
   lua_setfield(L, -2, "__call");
   lua_setmetatable(L, -2);
   lua_pop(L, 1);

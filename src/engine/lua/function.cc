@@ -3,8 +3,8 @@
 namespace engine::lua {
 namespace detail {
 
-void ReserveCall(lua_State* L, int arguments) {
-  if (!lua_checkstack(L, arguments + 8)) throw Error("Lua stack overflow");
+void GrowStack(lua_State* L, int slots) {
+  if (!lua_checkstack(L, slots)) throw Error("Lua stack overflow");
 }
 
 void ThrowBadResult(lua_State* L, const ArgError& error, int first) {

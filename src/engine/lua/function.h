@@ -25,9 +25,9 @@ class Function : public Ref {
     if (!state || !state->open()) return R();
     lua_State* L = state->L;
     detail::StackGuard guard(L);
-    detail::ReserveCall(L, static_cast<int>(sizeof...(A)));
+    detail::ReserveSlots(L, static_cast<int>(sizeof...(A)) + 2);
     lua_rawgeti(L, LUA_REGISTRYINDEX, state->message_handler_ref);
-    const int handler = lua_gettop(L);
+    const int handler = guard.top() + 1;
     Push(L);
     return detail::CallPushed<R>(L, handler, std::forward<A>(args)...);
   }

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/lua/object_box.h"
 #include "engine/lua/stack.h"
@@ -22,6 +24,19 @@ template <class T>
 concept EngineObject = std::is_base_of_v<Object, std::remove_cv_t<T>>;
 
 namespace detail {
+
+// A per-type name for the instance metatable in the registry, for luaL_testudata.
+template <class T>
+const char* RegistryName() {
+  static const std::string name = std::string("tabla.class:") + typeid(T).name();
+  return name.c_str();
+}
+
+// The box at `index` when it is an instance of T's class exactly: one API call.
+template <class T>
+Box* ExactBox(lua_State* L, int index) {
+  return static_cast<Box*>(luaL_testudata(L, index, RegistryName<std::remove_cv_t<T>>()));
+}
 
 template <class T>
 Box* CheckBox(lua_State* L, int index, ClassKind kind) {
@@ -49,7 +64,9 @@ struct Stack<T> {
     PushObject(L, const_cast<std::remove_cv_t<T>*>(&object), TypeKey<std::remove_cv_t<T>>());
   }
   static T& Get(lua_State* L, int index) {
-    Object* object = detail::CheckBox<T>(L, index, ClassKind::kEngineObject)->handle.get();
+    Box* box = detail::ExactBox<T>(L, index);
+    if (!box) box = detail::CheckBox<T>(L, index, ClassKind::kEngineObject);
+    Object* object = box->handle.get();
     if (!object) throw ObjectDestroyed();
     return *static_cast<T*>(object);
   }
@@ -117,6 +134,7 @@ struct Stack {
     PushRecord(L, std::move(moved), self, TypeKey<T>());
   }
   static T& Get(lua_State* L, int index) {
+    if (Box* box = detail::ExactBox<T>(L, index)) return *static_cast<T*>(box->self);
     return *static_cast<T*>(RecordSelf(*detail::CheckBox<T>(L, index, ClassKind::kRecord), TypeKey<T>()));
   }
   static int Match(lua_State* L, int index) { return detail::MatchBox<T>(L, index, false); }

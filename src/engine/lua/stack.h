@@ -92,11 +92,11 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Stack<T> {
   static constexpr bool kByReference = false;
   static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
   static T Get(lua_State* L, int index) {
-    bool exact = false;
-    const auto value = detail::ToNumber(L, index, &exact);
-    if (!value) ThrowArgError(index, "number");
-    if (!detail::FitsInteger<T>(*value)) ThrowArgError(index, "integer in range");
-    return static_cast<T>(*value);
+    int is_number = 0;
+    const lua_Number value = lua_tonumberx(L, index, &is_number);
+    if (!is_number) ThrowArgError(index, "number");
+    if (!detail::FitsInteger<T>(value)) ThrowArgError(index, "integer in range");
+    return static_cast<T>(value);
   }
   static int Match(lua_State* L, int index) {
     bool exact = false;
@@ -113,11 +113,10 @@ struct Stack<T> {
   static constexpr bool kByReference = false;
   static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
   static T Get(lua_State* L, int index) {
-    if (lua_type(L, index) == LUA_TNUMBER) return static_cast<T>(lua_tonumber(L, index));
-    bool exact = false;
-    const auto value = detail::ToNumber(L, index, &exact);
-    if (!value) ThrowArgError(index, "number");
-    return static_cast<T>(*value);
+    int is_number = 0;
+    const lua_Number value = lua_tonumberx(L, index, &is_number);
+    if (!is_number) ThrowArgError(index, "number");
+    return static_cast<T>(value);
   }
   static int Match(lua_State* L, int index) {
     bool exact = false;
@@ -141,10 +140,9 @@ struct Stack<T> {
 namespace detail {
 
 inline std::string_view GetString(lua_State* L, int index) {
-  const int type = lua_type(L, index);
-  if (type != LUA_TSTRING && type != LUA_TNUMBER) ThrowArgError(index, "string");
   size_t size = 0;
   const char* data = lua_tolstring(L, index, &size);
+  if (!data) ThrowArgError(index, "string");
   return {data, size};
 }
 

@@ -1,5 +1,6 @@
 #include "engine/lua/state.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -100,7 +101,7 @@ void State::LoadChunk(lua_State* L, std::string_view name) {
 
 void State::DoFile(std::string_view name) {
   detail::StackGuard guard(L_);
-  detail::ReserveCall(L_, 0);
+  detail::GrowStack(L_, 4);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
   const int handler = lua_gettop(L_);
   LoadChunk(L_, name);
@@ -110,7 +111,7 @@ void State::DoFile(std::string_view name) {
 
 void State::DoString(std::string_view code, const std::string& chunk_name) {
   detail::StackGuard guard(L_);
-  detail::ReserveCall(L_, 0);
+  detail::GrowStack(L_, 4);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
   const int handler = lua_gettop(L_);
   int status = luaL_loadbuffer(L_, code.data(), code.size(), chunk_name.c_str());
@@ -118,31 +119,31 @@ void State::DoString(std::string_view code, const std::string& chunk_name) {
   if (status != 0) throw ErrorFromStack(L_, status, -1);
 }
 
-void State::PushPath(std::string_view path) const {
-  lua_pushvalue(L_, LUA_GLOBALSINDEX);
+int State::PushPath(std::string_view path) const {
+  detail::ReserveSlots(L_, static_cast<int>(std::count(path.begin(), path.end(), '.')) + 2);
+  int pushed = 0;
+  int table = LUA_GLOBALSINDEX;
   while (true) {
     const size_t dot = path.find('.');
     const std::string_view part = path.substr(0, dot);
-    if (!lua_istable(L_, -1)) {
-      lua_pop(L_, 1);
-      lua_pushnil(L_);
-      return;
-    }
     lua_pushlstring(L_, part.data(), part.size());
-    lua_rawget(L_, -2);
-    lua_remove(L_, -2);
-    if (dot == std::string_view::npos) return;
+    lua_rawget(L_, table);
+    ++pushed;
+    if (dot == std::string_view::npos) return pushed;
+    if (lua_type(L_, -1) != LUA_TTABLE) {
+      lua_pushnil(L_);
+      return pushed + 1;
+    }
+    table = lua_gettop(L_);
     path.remove_prefix(dot + 1);
   }
 }
 
-int State::PrepareCall(std::string_view path, int arguments) {
-  detail::ReserveCall(L_, arguments);
+void State::PrepareCall(std::string_view path, int arguments) {
+  detail::ReserveSlots(L_, arguments + 1);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
-  const int handler = lua_gettop(L_);
   PushPath(path);
-  if (!lua_isfunction(L_, -1)) throw Error("function '" + std::string(path) + "' not found");
-  return handler;
+  if (lua_type(L_, -1) != LUA_TFUNCTION) throw Error("function '" + std::string(path) + "' not found");
 }
 
 bool State::HasFunction(std::string_view path) const {

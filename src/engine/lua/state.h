@@ -62,8 +62,8 @@ class State {
   R Call(std::string_view path, A&&... args) {
     if (closing_) return R();
     detail::StackGuard guard(L_);
-    const int handler = PrepareCall(path, static_cast<int>(sizeof...(A)));
-    return detail::CallPushed<R>(L_, handler, std::forward<A>(args)...);
+    PrepareCall(path, static_cast<int>(sizeof...(A)));
+    return detail::CallPushed<R>(L_, guard.top() + 1, std::forward<A>(args)...);
   }
 
   // A full garbage collection.
@@ -75,10 +75,11 @@ class State {
   static int ScriptLoadFile(lua_State* L);
   static int OpenAll(lua_State* L);
 
-  // Pushes the value at the dotted global path (nil when a part is missing or not a table).
-  void PushPath(std::string_view path) const;
-  // Pushes the message handler and the function at the path; returns the handler's index.
-  int PrepareCall(std::string_view path, int arguments);
+  // Pushes the value at the dotted global path (nil when a part is missing or not a table), above the
+  // tables it went through; returns the number of values pushed.
+  int PushPath(std::string_view path) const;
+  // Pushes the message handler and then the function at the path (with the tables it went through).
+  void PrepareCall(std::string_view path, int arguments);
   // Loads chunk `name` through the loader and pushes it on L; throws lua::Error.
   void LoadChunk(lua_State* L, std::string_view name);
 

@@ -6,7 +6,7 @@ namespace engine::lua {
 namespace {
 
 std::string ThunkName(lua_State* L) {
-  const char* name = lua_tostring(L, lua_upvalueindex(2));
+  const char* name = lua_tostring(L, lua_upvalueindex(1));
   return name ? name : "?";
 }
 
@@ -17,6 +17,11 @@ void PushWithWhere(lua_State* L, const std::string& message) {
 }
 
 }  // namespace
+
+void PushThunk(lua_State* L, lua_CFunction thunk, const std::string& name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lua_pushcclosure(L, thunk, 1);
+}
 
 void ThrowArgError(int index, std::string expected) {
   throw ArgError{index, std::move(expected)};
@@ -39,6 +44,19 @@ void FormatMethodArgError(lua_State* L, const ArgError& error) {
 
 void PushExceptionMessage(lua_State* L, const char* what) {
   PushWithWhere(L, what);
+}
+
+void FormatStaticValueError(lua_State* L, const ArgError& error) {
+  PushWithWhere(L, "bad value for '" + ThunkName(L) + "' (" + error.expected + " expected, got " +
+                       ValueTypeName(L, error.index) + ")");
+}
+
+void FormatInstanceValueError(lua_State* L, const ArgError& error) {
+  if (error.index == 1) {
+    FormatMethodArgError(L, error);
+  } else {
+    FormatStaticValueError(L, error);
+  }
 }
 
 std::string DescribeArgs(lua_State* L, int first) {

@@ -1,7 +1,8 @@
 // Thunks: the C functions through which Lua calls bound C++ functions.
 //
-// A thunk's first upvalue holds the bound callable (a function pointer, a member function pointer or a
-// lambda) and its second the qualified name used in error messages. The thunk converts the Lua
+// The bound callable (a function pointer, a member function pointer or a captureless lambda) is a
+// template argument of its thunk, so a call reads no upvalue; the thunk's one upvalue is the qualified
+// name used in error messages. The thunk converts the Lua
 // arguments with Stack<T>, calls, and pushes the result, then the out parameters (non-const `T&`
 // parameters of non-class types, which take no Lua argument). Protect runs the body so that no C++
 // exception crosses a Lua frame and no Lua error unwinds through live C++ objects: a failure leaves the
@@ -29,9 +30,11 @@ namespace engine::lua {
 
 // Pushes the message for an ArgError raised while `L`'s current C function ran.
 using ArgErrorFormat = void (*)(lua_State* L, const ArgError& error);
-void FormatCallArgError(lua_State* L, const ArgError& error);    // "bad argument #n to 'f' (...)"
-void FormatMethodArgError(lua_State* L, const ArgError& error);  // self is argument 0
-void PushExceptionMessage(lua_State* L, const char* what);       // "where: what"
+void FormatCallArgError(lua_State* L, const ArgError& error);        // "bad argument #n to 'f' (...)"
+void FormatMethodArgError(lua_State* L, const ArgError& error);      // self is argument 0
+void PushExceptionMessage(lua_State* L, const char* what);           // "where: what"
+void FormatStaticValueError(lua_State* L, const ArgError& error);    // "bad value for 'C.x' (...)"
+void FormatInstanceValueError(lua_State* L, const ArgError& error);  // self is argument 1
 
 namespace detail {
 
@@ -59,36 +62,6 @@ int Protect(lua_State* L, ArgErrorFormat format, Body&& body) {
   const int results = detail::RunGuarded(L, format, body);
   if (results < 0) return lua_error(L);
   return results;
-}
-
-// Creates a userdata holding T; collected values of non-trivial types are destroyed.
-template <class T, class... A>
-T& NewUserdata(lua_State* L, A&&... args) {
-  void* memory = lua_newuserdata(L, sizeof(T));
-  T* value = new (memory) T(std::forward<A>(args)...);
-  if constexpr (!std::is_trivially_destructible_v<T>) {
-    lua_pushlightuserdata(L, const_cast<void*>(TypeKey<T>()));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_isnil(L, -1)) {
-      lua_pop(L, 1);
-      lua_createtable(L, 0, 1);
-      lua_pushcfunction(L, [](lua_State* state) {
-        std::destroy_at(static_cast<T*>(lua_touserdata(state, 1)));
-        return 0;
-      });
-      lua_setfield(L, -2, "__gc");
-      lua_pushlightuserdata(L, const_cast<void*>(TypeKey<T>()));
-      lua_pushvalue(L, -2);
-      lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_setmetatable(L, -2);
-  }
-  return *value;
-}
-
-template <class T>
-const T& Upvalue(lua_State* L, int n) {
-  return *static_cast<const T*>(lua_touserdata(L, lua_upvalueindex(n)));
 }
 
 template <class... P>
@@ -351,74 +324,89 @@ std::string DescribeMethod(lua_State* L) {
 // The Lua types of the arguments from `first` on, "(number, nil)".
 std::string DescribeArgs(lua_State* L, int first);
 
-// Static functions: upvalue 1 is the callable, 2 its name.
-template <class F>
+// Static functions.
+template <auto F>
 int FunctionThunk(lua_State* L) {
-  return Protect(L, &FormatCallArgError, [L] { return InvokeFunction(L, 1, Upvalue<F>(L, 1)); });
+  return Protect(L, &FormatCallArgError, [L] { return InvokeFunction(L, 1, F); });
 }
 
 // Instance methods: self is argument 1.
-template <class T, class F>
+template <class T, auto F>
 int MethodThunk(lua_State* L) {
   return Protect(L, &FormatMethodArgError, [L] {
     T& self = Stack<T>::Get(L, 1);
-    return InvokeMethod(L, 2, Upvalue<F>(L, 1), self);
+    return InvokeMethod(L, 2, F, self);
   });
 }
 
 namespace detail {
 
-template <class... F, std::size_t... I>
-int PickOverload(lua_State* L, int first, bool method, std::index_sequence<I...>) {
+template <bool kMethod, auto... F>
+int PickOverload(lua_State* L, int first) {
   const std::array<int, sizeof...(F)> scores{
-      (method ? MatchMethod<F>(L, first) : MatchFunction<F>(L, first))...};
+      (kMethod ? MatchMethod<decltype(F)>(L, first) : MatchFunction<decltype(F)>(L, first))...};
   for (int wanted : {int{kExact}, int{kConvertible}}) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
       if (scores[i] == wanted) return static_cast<int>(i);
     }
   }
-  ThrowNoMatch(L, first, {(method ? DescribeMethod<F>(L) : DescribeFunction<F>(L))...});
+  ThrowNoMatch(L, first, {(kMethod ? DescribeMethod<decltype(F)>(L) : DescribeFunction<decltype(F)>(L))...});
 }
 
-}  // namespace detail
-
-namespace detail {
-
-template <class Forms, std::size_t... I>
-int CallChosenFunction(lua_State* L, int chosen, const Forms& forms, std::index_sequence<I...>) {
+template <auto... F, std::size_t... I>
+int CallChosenFunction(lua_State* L, int chosen, std::index_sequence<I...>) {
   int results = 0;
-  ((static_cast<int>(I) == chosen ? (results = InvokeFunction(L, 1, std::get<I>(forms)), 0) : 0), ...);
+  ((static_cast<int>(I) == chosen ? (results = InvokeFunction(L, 1, F), 0) : 0), ...);
   return results;
 }
 
-template <class T, class Forms, std::size_t... I>
-int CallChosenMethod(lua_State* L, int chosen, const Forms& forms, T& self, std::index_sequence<I...>) {
+template <class T, auto... F, std::size_t... I>
+int CallChosenMethod(lua_State* L, int chosen, T& self, std::index_sequence<I...>) {
   int results = 0;
-  ((static_cast<int>(I) == chosen ? (results = InvokeMethod(L, 2, std::get<I>(forms), self), 0) : 0), ...);
+  ((static_cast<int>(I) == chosen ? (results = InvokeMethod(L, 2, F, self), 0) : 0), ...);
   return results;
 }
 
 }  // namespace detail
 
-// Overloads: upvalue 1 holds std::tuple<F...>. The first form whose parameters all fit the arguments
-// exactly wins, else the first whose parameters all accept them.
-template <class... F>
+// Overloads: the first form whose parameters all fit the arguments exactly wins, else the first whose
+// parameters all accept them.
+template <auto... F>
 int OverloadThunk(lua_State* L) {
   return Protect(L, &FormatCallArgError, [L] {
-    const auto& forms = Upvalue<std::tuple<F...>>(L, 1);
-    const int chosen = detail::PickOverload<F...>(L, 1, false, std::index_sequence_for<F...>());
-    return detail::CallChosenFunction(L, chosen, forms, std::index_sequence_for<F...>());
+    const int chosen = detail::PickOverload<false, F...>(L, 1);
+    return detail::CallChosenFunction<F...>(L, chosen, std::make_index_sequence<sizeof...(F)>());
   });
 }
 
-template <class T, class... F>
+template <class T, auto... F>
 int MethodOverloadThunk(lua_State* L) {
   return Protect(L, &FormatMethodArgError, [L] {
-    const auto& forms = Upvalue<std::tuple<F...>>(L, 1);
     T& self = Stack<T>::Get(L, 1);
-    const int chosen = detail::PickOverload<F...>(L, 2, true, std::index_sequence_for<F...>());
-    return detail::CallChosenMethod(L, chosen, forms, self, std::index_sequence_for<F...>());
+    const int chosen = detail::PickOverload<true, F...>(L, 2);
+    return detail::CallChosenMethod<T, F...>(L, chosen, self, std::make_index_sequence<sizeof...(F)>());
   });
+}
+
+// The thunk for one callable or an overload set.
+template <auto... F>
+constexpr lua_CFunction FunctionThunkOf() {
+  static_assert(sizeof...(F) > 0);
+  if constexpr (sizeof...(F) == 1) {
+    return &FunctionThunk<F...>;
+  } else {
+    return &OverloadThunk<F...>;
+  }
+}
+
+template <class T, auto... F>
+constexpr lua_CFunction MethodThunkOf() {
+  static_assert(sizeof...(F) > 0);
+  if constexpr (sizeof...(F) == 1) {
+    return &MethodThunk<T, F...>;
+  } else {
+    return &MethodOverloadThunk<T, F...>;
+  }
 }
 
 // Calls the thunk F with its first argument removed (the class table of a `Class(...)` call).
@@ -428,12 +416,7 @@ int DropFirstArgument(lua_State* L) {
   return F(L);
 }
 
-// Pushes a closure of Thunk over `callable`, named `name` for messages.
-template <class Payload>
-void PushThunk(lua_State* L, lua_CFunction thunk, Payload payload, const std::string& name) {
-  NewUserdata<Payload>(L, std::move(payload));
-  lua_pushlstring(L, name.data(), name.size());
-  lua_pushcclosure(L, thunk, 2);
-}
+// Pushes `thunk` as a closure named `name` for messages.
+void PushThunk(lua_State* L, lua_CFunction thunk, const std::string& name);
 
 }  // namespace engine::lua
