@@ -94,7 +94,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Stack<T> {
   static T Get(lua_State* L, int index) {
     int is_number = 0;
     const lua_Number value = lua_tonumberx(L, index, &is_number);
-    if (!is_number) ThrowArgError(index, "number");
+    if (!is_number) ThrowArgError(index, "integer");
     if (!detail::FitsInteger<T>(value)) ThrowArgError(index, "integer in range");
     return static_cast<T>(value);
   }

@@ -225,10 +225,10 @@ int MatchWith(lua_State* L, int first, TypeList<P...>, std::index_sequence<I...>
 }
 
 template <class... P>
-std::string DescribeParams(lua_State* L, TypeList<P...>) {
+std::string DescribeParams([[maybe_unused]] lua_State* L, TypeList<P...>) {
   std::string text = "(";
   bool first = true;
-  auto add = [&](std::string name) {
+  [[maybe_unused]] auto add = [&](std::string name) {
     if (!first) text += ", ";
     text += name;
     first = false;
@@ -341,16 +341,33 @@ int MethodThunk(lua_State* L) {
 
 namespace detail {
 
+template <bool kMethod, class F>
+int MatchForm(lua_State* L, int first) {
+  if constexpr (kMethod) {
+    return MatchMethod<F>(L, first);
+  } else {
+    return MatchFunction<F>(L, first);
+  }
+}
+
+template <bool kMethod, class F>
+std::string DescribeForm(lua_State* L) {
+  if constexpr (kMethod) {
+    return DescribeMethod<F>(L);
+  } else {
+    return DescribeFunction<F>(L);
+  }
+}
+
 template <bool kMethod, auto... F>
 int PickOverload(lua_State* L, int first) {
-  const std::array<int, sizeof...(F)> scores{
-      (kMethod ? MatchMethod<decltype(F)>(L, first) : MatchFunction<decltype(F)>(L, first))...};
+  const std::array<int, sizeof...(F)> scores{MatchForm<kMethod, decltype(F)>(L, first)...};
   for (int wanted : {int{kExact}, int{kConvertible}}) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
       if (scores[i] == wanted) return static_cast<int>(i);
     }
   }
-  ThrowNoMatch(L, first, {(kMethod ? DescribeMethod<decltype(F)>(L) : DescribeFunction<decltype(F)>(L))...});
+  ThrowNoMatch(L, first, {DescribeForm<kMethod, decltype(F)>(L)...});
 }
 
 template <auto... F, std::size_t... I>
