@@ -89,4 +89,13 @@ class Thread : public Ref {
   lua_State* thread_ = nullptr;
 };
 
+template <>
+struct Stack<Thread> {
+  static constexpr bool kByReference = false;
+  static void Push(lua_State* L, const Thread& thread) { thread.Push(L); }
+  static Thread Get(lua_State* L, int index) { return Thread::FromStack(L, index); }
+  static int Match(lua_State* L, int index) { return lua_isthread(L, index) ? kExact : kNoMatch; }
+  static std::string Name(lua_State*) { return "coroutine"; }
+};
+
 }  // namespace engine::lua

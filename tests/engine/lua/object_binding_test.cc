@@ -43,7 +43,9 @@ class ObjectBindingTest : public ::testing::Test {
     bind.Class<Widget>("UI.Widget")
         .Method<&Widget::Click>("Click")
         .Field<&Widget::clicks>("clicks")
-        .StaticMethod<[](Widget* w) { return w == nullptr; }>("IsNothing");
+        .StaticMethod<[](Widget* w) { return w == nullptr; }>("IsNothing")
+        .StaticMethod<[]() { return std::make_unique<Widget>("made"); }>("Make")
+        .StaticMethod<[](engine::Handle<Widget> w) { return engine::Handle<Widget>(w); }>("Echo");
     bind.Class<Button>("UI.Button").Base<Widget>().Constructor<std::string>().Field<&Button::label>("label");
     state.DoString(
         "function Keep(name, object) _G[name] = object end function Same(a, b) return rawequal(a, b) end");
@@ -126,6 +128,9 @@ TEST_F(ObjectBindingTest, ObjectsCreatedByScriptsLiveWithTheirUserdata) {
   state.Collect();
   EXPECT_EQ(Widget::alive, before);
   state.DoString("kept = UI.Button.New('kept')");
+  EXPECT_EQ(Widget::alive, before + 1);
+  state.DoString("local w = UI.Widget.Make() assert(w.name == 'made' and rawequal(UI.Widget.Echo(w), w))");
+  state.Collect();
   EXPECT_EQ(Widget::alive, before + 1);
 }
 
