@@ -56,11 +56,10 @@ struct Results<std::tuple<T...>> {
 
 [[noreturn]] void ThrowBadResult(lua_State* L, const ArgError& error, int first);
 
-// Stack on entry: ... handler ... function. Leaves the results on the stack (the caller's guard pops
-// them).
+// Stack on entry: the message handler at `handler`, the function on top at `function`. Leaves the
+// results on the stack (the caller's guard pops them).
 template <class R, class... A>
-R CallPushed(lua_State* L, int handler, A&&... args) {
-  const int function = lua_gettop(L);
+R CallPushed(lua_State* L, int handler, int function, A&&... args) {
   (StackOf<A>::Push(L, std::forward<A>(args)), ...);
   const int status = lua_pcall(L, static_cast<int>(sizeof...(A)), Results<R>::kCount, handler);
   if (status != 0) throw ErrorFromStack(L, status, -1);

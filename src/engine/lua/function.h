@@ -27,9 +27,8 @@ class Function : public Ref {
     detail::StackGuard guard(L);
     detail::ReserveSlots(L, static_cast<int>(sizeof...(A)) + 2);
     lua_rawgeti(L, LUA_REGISTRYINDEX, state->message_handler_ref);
-    const int handler = guard.top() + 1;
     Push(L);
-    return detail::CallPushed<R>(L, handler, std::forward<A>(args)...);
+    return detail::CallPushed<R>(L, guard.top() + 1, guard.top() + 2, std::forward<A>(args)...);
   }
 
  private:

@@ -119,8 +119,7 @@ void State::DoString(std::string_view code, const std::string& chunk_name) {
   if (status != 0) throw ErrorFromStack(L_, status, -1);
 }
 
-int State::PushPath(std::string_view path) const {
-  detail::ReserveSlots(L_, static_cast<int>(std::count(path.begin(), path.end(), '.')) + 2);
+int State::PushPath(std::string_view path, int top) const {
   int pushed = 0;
   int table = LUA_GLOBALSINDEX;
   while (true) {
@@ -134,29 +133,32 @@ int State::PushPath(std::string_view path) const {
       lua_pushnil(L_);
       return pushed + 1;
     }
-    table = lua_gettop(L_);
+    if (pushed + 2 > detail::kSlotsWithoutCheck) detail::GrowStack(L_, 2);
+    table = top + pushed;
     path.remove_prefix(dot + 1);
   }
 }
 
-void State::PrepareCall(std::string_view path, int arguments) {
+int State::PrepareCall(std::string_view path, int arguments, int top) {
   detail::ReserveSlots(L_, arguments + 1);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
-  PushPath(path);
+  const int pushed = PushPath(path, top + 1);
   if (lua_type(L_, -1) != LUA_TFUNCTION) throw Error("function '" + std::string(path) + "' not found");
+  detail::ReserveSlots(L_, arguments + pushed + 2);
+  return pushed;
 }
 
 bool State::HasFunction(std::string_view path) const {
   if (closing_) return false;
   detail::StackGuard guard(L_);
-  PushPath(path);
+  PushPath(path, guard.top());
   return lua_isfunction(L_, -1);
 }
 
 Function State::GetFunction(std::string_view path) const {
   if (closing_) return Function();
   detail::StackGuard guard(L_);
-  PushPath(path);
+  PushPath(path, guard.top());
   if (!lua_isfunction(L_, -1)) {
     Log::Error("Lua function '" + std::string(path) + "' not found");
     return Function();

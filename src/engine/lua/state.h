@@ -62,8 +62,8 @@ class State {
   R Call(std::string_view path, A&&... args) {
     if (closing_) return R();
     detail::StackGuard guard(L_);
-    PrepareCall(path, static_cast<int>(sizeof...(A)));
-    return detail::CallPushed<R>(L_, guard.top() + 1, std::forward<A>(args)...);
+    const int pushed = PrepareCall(path, static_cast<int>(sizeof...(A)), guard.top());
+    return detail::CallPushed<R>(L_, guard.top() + 1, guard.top() + 1 + pushed, std::forward<A>(args)...);
   }
 
   // A full garbage collection.
@@ -77,9 +77,11 @@ class State {
 
   // Pushes the value at the dotted global path (nil when a part is missing or not a table), above the
   // tables it went through; returns the number of values pushed.
-  int PushPath(std::string_view path) const;
-  // Pushes the message handler and then the function at the path (with the tables it went through).
-  void PrepareCall(std::string_view path, int arguments);
+  // `top` is the current stack top.
+  int PushPath(std::string_view path, int top) const;
+  // Pushes the message handler and then the function at the path (above the tables it went through);
+  // returns the number of values pushed after the handler.
+  int PrepareCall(std::string_view path, int arguments, int top);
   // Loads chunk `name` through the loader and pushes it on L; throws lua::Error.
   void LoadChunk(lua_State* L, std::string_view name);
 
