@@ -9,8 +9,6 @@
 // body's frame with the message pushed, and only then is it raised.
 #pragma once
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -47,8 +45,9 @@ int RunGuarded(lua_State* L, ArgErrorFormat format, Body& body) {
   } catch (const std::exception& error) {
     PushExceptionMessage(L, error.what());
   } catch (...) {
-    // A Lua error raised by an API call inside the body (out of memory) must go on unwinding.
-    if (!abi::__cxa_current_exception_type()) throw;
+    // A Lua error raised by an API call inside the body (out of memory) is a foreign exception, for
+    // which current_exception() is empty: it must go on unwinding.
+    if (!std::current_exception()) throw;
     PushExceptionMessage(L, "unknown C++ exception");
   }
   return -1;

@@ -28,6 +28,11 @@ class Sprite : public engine::Object {
 struct Host {
   static void Fail(std::string what) { throw std::runtime_error(what); }
   static void FailStrangely() { throw 42; }
+  // A Lua error raised inside host code unwinds as a foreign exception through the thunk.
+  static void RaiseLuaError() {
+    lua_pushstring(current->L(), "raised inside host code");
+    lua_error(current->L());
+  }
   static int CallBack(std::string name) { return State::From(current->L())->Call<int>(name); }
   static inline State* current = nullptr;
 };
@@ -40,6 +45,7 @@ class LuaErrorsTest : public ::testing::Test {
     bind.Class<Host>("Host")
         .StaticMethod<&Host::Fail>("Fail")
         .StaticMethod<&Host::FailStrangely>("FailStrangely")
+        .StaticMethod<&Host::RaiseLuaError>("RaiseLuaError")
         .StaticMethod<&Host::CallBack>("CallBack");
     bind.Class<Sprite>("Sprite");
   }
@@ -74,6 +80,7 @@ TEST_F(LuaErrorsTest, HostExceptionsBecomeLuaErrors) {
   const Case cases[] = {
       {"return pcall(Host.Fail, 'disk full')", "disk full"},
       {"return pcall(Host.FailStrangely)", "unknown C++ exception"},
+      {"return pcall(Host.RaiseLuaError)", "raised inside host code"},
       {"return pcall(function() Host.Fail('inside') end)", "snippet:1: inside"},
   };
   for (const auto& c : cases) {
