@@ -143,7 +143,6 @@ int State::PrepareCall(std::string_view path, int arguments, int top) {
   detail::ReserveSlots(L_, arguments + 1);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
   const int pushed = PushPath(path, top + 1);
-  if (lua_type(L_, -1) != LUA_TFUNCTION) throw Error("function '" + std::string(path) + "' not found");
   detail::ReserveSlots(L_, arguments + pushed + 2);
   return pushed;
 }

@@ -63,7 +63,13 @@ class State {
     if (closing_) return R();
     detail::StackGuard guard(L_);
     const int pushed = PrepareCall(path, static_cast<int>(sizeof...(A)), guard.top());
-    return detail::CallPushed<R>(L_, guard.top() + 1, guard.top() + 1 + pushed, std::forward<A>(args)...);
+    try {
+      return detail::CallPushed<R>(L_, guard.top() + 1, guard.top() + 1 + pushed, std::forward<A>(args)...);
+    } catch (const Error&) {
+      // The hot path does not check that the path names a function; a failed call does.
+      if (!HasFunction(path)) throw Error("function '" + std::string(path) + "' not found");
+      throw;
+    }
   }
 
   // A full garbage collection.
