@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/lua/pb.h"
 #include "engine/lua/thunk.h"
 
 #ifndef TABLA_SYSTEM_LUA_DIR
@@ -84,6 +85,7 @@ void AddPreload(lua_State* L, const char* name, lua_CFunction open) {
 void OpenLibraries(lua_State* L, lua_CFunction asset_searcher) {
   luaL_openlibs(L);
 
+  AddPreload(L, "pb", luaopen_pb);
   AddPreload(L, "lpeg", luaopen_lpeg);
   AddPreload(L, "socket.core", luaopen_socket_core);
   AddPreload(L, "mime.core", luaopen_mime_core);

@@ -11,8 +11,8 @@ using tabla::testing::LuaErrorOf;
 using tabla::testing::LuaEval;
 
 TEST(LuaRuntimeTest, RequiresTheLinkedModules) {
-  const char* modules[] = {"cjson",  "cjson.safe", "lpeg", "socket.core", "mime.core",  "bit",
-                           "socket", "ltn12",      "mime", "socket.url",  "socket.http"};
+  const char* modules[] = {"pb",  "cjson",  "cjson.safe", "lpeg", "socket.core", "mime.core",
+                           "bit", "socket", "ltn12",      "mime", "socket.url",  "socket.http"};
   State state;
   for (const char* name : modules) {
     SCOPED_TRACE(name);
