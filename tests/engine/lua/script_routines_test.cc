@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/lua/state.h"
 #include "engine/world.h"
+#include "support/log_capture.h"
 #include "support/lua_test_util.h"
 
 namespace engine::lua {
@@ -21,19 +22,13 @@ class Host : public Component {
 class ScriptRoutinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::Reset();
-    Log::SetStderrSink(false);
-    Log::AddListener([this](const LogEntry& e) { log.push_back(e); });
     host = GameObject::Create("host")->AddComponent<Host>();
     state = std::make_unique<State>();
     InstallScriptRoutines(*state, [this] { return host; });
     state->DoString("marks = {}; function mark(s) marks[#marks + 1] = s .. '@' .. frame() end");
     state->DoString("frame = function() return FRAME end; FRAME = 0");
   }
-  void TearDown() override {
-    state.reset();
-    Log::Reset();
-  }
+  void TearDown() override { state.reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -43,7 +38,7 @@ class ScriptRoutinesTest : public ::testing::Test {
   }
   std::string Marks() { return LuaEval<std::string>(*state, "table.concat(marks, ' ')"); }
 
-  std::vector<LogEntry> log;
+  tabla::testing::LogCapture log;
   World world{WorldOptions{.virtual_clock = true, .target_frame_rate = 10}};
   Host* host = nullptr;
   std::unique_ptr<State> state;
