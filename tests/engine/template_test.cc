@@ -14,6 +14,7 @@
 #include "engine/type_registry.h"
 #include "engine/wav.h"
 #include "engine/world.h"
+#include "support/log_capture.h"
 #include "support/recorder.h"
 #include "support/temp_dir.h"
 
@@ -73,19 +74,13 @@ class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
-    Log::Reset();
-    Log::SetStderrSink(false);
-    Log::AddListener([this](const LogEntry& e) { log.push_back(e); });
     Application::Configure({dir.path(), dir / "data", dir / "cache"}, Platform::Desktop);
     Resources::ClearCache();
   }
-  void TearDown() override {
-    Resources::ClearCache();
-    Log::Reset();
-  }
+  void TearDown() override { Resources::ClearCache(); }
 
   TempDir dir;
-  std::vector<LogEntry> log;
+  tabla::testing::LogCapture log;
   World world{WorldOptions{.virtual_clock = true}};
 };
 
