@@ -22,6 +22,8 @@ class AppData {
  public:
   static std::shared_ptr<tabla::ChannelData> ChannelData();
   static void SetChannelData(std::shared_ptr<tabla::ChannelData> data);
+  // Whether `data` is the record held now (no load is tried).
+  static bool Holds(const tabla::ChannelData* data) { return data && channel_data_.get() == data; }
 
   static std::shared_ptr<tabla::HotUpdateData> HotUpdateData() { return hot_update_data_; }
   static void SetHotUpdateData(std::shared_ptr<tabla::HotUpdateData> data) {
