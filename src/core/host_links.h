@@ -1,7 +1,7 @@
 // HostLinks: the points where the core services call into parts that live in other layers or are
 // made elsewhere in the core (the root component, the Lua module, the content package). The owner of
 // each part installs its link at start-up; an empty link means the part is absent, and the services
-// then behave as the reference says they do without it.
+// then do what they do when the part is missing.
 //
 // Main thread only.
 #pragma once

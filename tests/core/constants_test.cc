@@ -19,7 +19,7 @@ namespace {
 
 using testing::CoreEnv;
 
-TEST(TablaConstTest, FieldsHoldTheirReferenceValues) {
+TEST(TablaConstTest, FieldsHoldTheirNamesAndValues) {
   const std::pair<const std::string*, const char*> fields[] = {
       {&TablaConst::SvnVersionKey, "SvnVersionKey"},
       {&TablaConst::HotUpdateInfoFile, "HotUpdate.txt"},
