@@ -14,6 +14,11 @@ struct HttpSide::Impl {
 
 HttpSide::HttpSide() : impl_(std::make_unique<Impl>()) {
   httplib::Server& s = impl_->server;
+  // Enough workers for a client that keeps a few connections alive while opening others.
+  s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Its keep-alive wait answers a reused connection only every few milliseconds; a new connection
+  // per request is quicker on loopback.
+  s.set_keep_alive_max_count(1);
   s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("hello from devserver", "text/plain");
   });

@@ -28,7 +28,8 @@ const EVP_CIPHER* CipherForKey(std::string_view key) {
   }
 }
 
-std::string Run(std::string_view key, std::string_view input, bool encrypt) {
+// Appends the result to *out; on failure *out keeps its old size.
+void Run(std::string_view key, std::string_view input, bool encrypt, std::string* out) {
   const EVP_CIPHER* cipher = CipherForKey(key);
   ContextPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx) throw CipherError("AES: cannot allocate a cipher context");
@@ -36,26 +37,33 @@ std::string Run(std::string_view key, std::string_view input, bool encrypt) {
   if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key_bytes, nullptr, encrypt ? 1 : 0) != 1) {
     throw CipherError("AES: cannot initialise the cipher");
   }
-  std::string out(input.size() + kBlockSize, '\0');
-  auto* out_bytes = reinterpret_cast<unsigned char*>(out.data());
+  const size_t start = out->size();
+  out->resize(start + input.size() + kBlockSize);
+  auto* out_bytes = reinterpret_cast<unsigned char*>(out->data() + start);
   int written = 0;
-  if (EVP_CipherUpdate(ctx.get(), out_bytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                       static_cast<int>(input.size())) != 1) {
-    throw CipherError(encrypt ? "AES: encryption failed" : "AES: decryption failed");
-  }
   int final_written = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), out_bytes + written, &final_written) != 1) {
-    throw CipherError(encrypt ? "AES: encryption failed" : "AES: padding is invalid and cannot be removed");
+  const bool updated =
+      EVP_CipherUpdate(ctx.get(), out_bytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                       static_cast<int>(input.size())) == 1;
+  if (!updated || EVP_CipherFinal_ex(ctx.get(), out_bytes + written, &final_written) != 1) {
+    out->resize(start);
+    if (encrypt) throw CipherError("AES: encryption failed");
+    throw CipherError(updated ? "AES: padding is invalid and cannot be removed" : "AES: decryption failed");
   }
-  out.resize(static_cast<size_t>(written) + static_cast<size_t>(final_written));
-  return out;
+  out->resize(start + static_cast<size_t>(written) + static_cast<size_t>(final_written));
 }
 
 }  // namespace
 
 std::string AesEcbEncrypt(std::string_view key, std::string_view plain) {
+  std::string out;
+  AesEcbEncryptAppend(key, plain, &out);
+  return out;
+}
+
+void AesEcbEncryptAppend(std::string_view key, std::string_view plain, std::string* out) {
   if (plain.size() > static_cast<size_t>(INT32_MAX) - kBlockSize) throw CipherError("AES: input too large");
-  return Run(key, plain, true);
+  Run(key, plain, true, out);
 }
 
 std::string AesEcbDecrypt(std::string_view key, std::string_view encrypted) {
@@ -66,7 +74,9 @@ std::string AesEcbDecrypt(std::string_view key, std::string_view encrypted) {
   }
   if (encrypted.size() > static_cast<size_t>(INT32_MAX) - kBlockSize)
     throw CipherError("AES: input too large");
-  return Run(key, encrypted, false);
+  std::string out;
+  Run(key, encrypted, false, &out);
+  return out;
 }
 
 }  // namespace tabla::tcp

@@ -20,6 +20,8 @@ class CipherError : public std::runtime_error {
 
 // The ciphertext is the next multiple of 16 bytes strictly above the plain size.
 std::string AesEcbEncrypt(std::string_view key, std::string_view plain);
+// The same, appended to *out (for framing without a second copy).
+void AesEcbEncryptAppend(std::string_view key, std::string_view plain, std::string* out);
 // Throws for input that is not whole 16-byte blocks and for invalid padding.
 std::string AesEcbDecrypt(std::string_view key, std::string_view encrypted);
 

@@ -42,18 +42,24 @@ std::optional<std::string> OutputPacket::BufferData() const {
   if (m_iCmdId == 0) return std::nullopt;
   const std::string& body = Body();
   const bool encrypt = m_iBodyLen > 0 && m_iMarkCode == static_cast<std::int16_t>(MarkType::Encrypt);
-  const std::string encrypted = encrypt ? AesEcbEncrypt(EncryptCode, body) : std::string();
-  const std::string& wire_body = encrypt ? encrypted : body;
-  if (wire_body.size() > static_cast<size_t>(std::numeric_limits<std::int32_t>::max()) - 14) {
+  // PKCS#7 always adds padding: the next multiple of 16 above the plain size.
+  const size_t wire_size = encrypt ? (body.size() / 16 + 1) * 16 : body.size();
+  if (wire_size > static_cast<size_t>(std::numeric_limits<std::int32_t>::max()) - 14) {
     throw PacketError("packet body too large");
   }
-  std::string out(PACK_LENGTH + HEAD_LENGTH + wire_body.size(), '\0');
-  WriteInt32(out.data(), static_cast<std::int32_t>(wire_body.size() + HEAD_LENGTH));
+  std::string out;
+  out.reserve(PACK_LENGTH + HEAD_LENGTH + wire_size);
+  out.resize(PACK_LENGTH + HEAD_LENGTH);
+  WriteInt32(out.data(), static_cast<std::int32_t>(wire_size + HEAD_LENGTH));
   WriteUInt16(out.data() + 4, m_iCmdId);
   WriteInt32(out.data() + 6, m_iIndexId);
   WriteInt16(out.data() + 10, m_iMarkCode);
   WriteInt16(out.data() + 12, m_iErrCode);
-  out.replace(PACK_LENGTH + HEAD_LENGTH, wire_body.size(), wire_body);
+  if (encrypt) {
+    AesEcbEncryptAppend(EncryptCode, body, &out);
+  } else {
+    out += body;
+  }
   return out;
 }
 
