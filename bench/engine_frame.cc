@@ -25,6 +25,10 @@ struct Updatable {
 struct EmptyUpdatable : Updatable {
   void Update() override { benchmark::ClobberMemory(); }
 };
+// A second type keeps the compiler from turning the calls into direct ones.
+struct OtherUpdatable : Updatable {
+  void Update() override { benchmark::ClobberMemory(); }
+};
 
 constexpr int kObjects = 1000;
 
@@ -40,7 +44,13 @@ BENCHMARK(BM_Engine_frame1000)->Name("BM_Engine/frame1000");
 
 void BM_Baseline_frame1000(benchmark::State& state) {
   std::vector<std::unique_ptr<Updatable>> objects;
-  for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<EmptyUpdatable>());
+  for (int i = 0; i < kObjects; ++i) {
+    if (i % 2) {
+      objects.push_back(std::make_unique<EmptyUpdatable>());
+    } else {
+      objects.push_back(std::make_unique<OtherUpdatable>());
+    }
+  }
   for (auto _ : state)
     for (auto& o : objects) o->Update();
   state.SetItemsProcessed(state.iterations() * kObjects);

@@ -10,13 +10,13 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
+#include "engine/wav.h"
 
 namespace engine {
 namespace {
 
 struct Cache {
   std::map<std::string, std::shared_ptr<Object>, std::less<>> assets;
-  std::map<std::string, Resources::Decoder, std::less<>> decoders;
 };
 
 Cache& State() {
@@ -154,17 +154,21 @@ std::shared_ptr<Object> Resources::LoadAsset(std::string_view path) {
                       });
 }
 
-std::shared_ptr<Object> Resources::LoadMedia(std::string_view path, std::string_view kind) {
-  auto it = State().decoders.find(kind);
-  if (it == State().decoders.end()) return nullptr;
-  Decoder decoder = it->second;
-  return Load<Object>(path, kind, [&](std::string& bytes, const std::filesystem::path&, std::string* error) {
-    return decoder(bytes, NameOf(path), error);
-  });
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+  return Load<Texture2D>(path, "texture",
+                         [&](std::string& bytes, const std::filesystem::path&, std::string* error) {
+                           auto texture = Texture2D::Create(2, 2);
+                           texture->set_name(NameOf(path));
+                           if (!texture->LoadImage(bytes, error)) return std::shared_ptr<Texture2D>();
+                           return texture;
+                         });
 }
 
-void Resources::SetDecoder(std::string_view kind, Decoder decoder) {
-  State().decoders[std::string(kind)] = std::move(decoder);
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+  return Load<AudioClip>(path, "audio",
+                         [&](std::string& bytes, const std::filesystem::path&, std::string* error) {
+                           return LoadWav(bytes, error, NameOf(path));
+                         });
 }
 
 void Resources::UnloadUnusedAssets() {

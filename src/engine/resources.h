@@ -8,13 +8,14 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/assets.h"
+#include "engine/audio_clip.h"
 #include "engine/template.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -27,13 +28,8 @@ class Resources {
   static std::shared_ptr<T> LoadAsset(std::string_view path) {
     return std::dynamic_pointer_cast<T>(LoadAsset(path));
   }
-  // Textures and audio clips, decoded by the loaders registered for their extensions.
-  static std::shared_ptr<Object> LoadMedia(std::string_view path, std::string_view kind);
-
-  // Decoders for media files by kind ("texture", "audio"): bytes and name in, asset or error text out.
-  using Decoder = std::function<std::shared_ptr<Object>(const std::string& bytes, const std::string& name,
-                                                        std::string* error)>;
-  static void SetDecoder(std::string_view kind, Decoder decoder);
+  static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
+  static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
   static void UnloadUnusedAssets();
   static void ClearCache();

@@ -64,6 +64,8 @@ class TreeBuilder {
         object->set_layer(value.get<int>());
       } else if (key == "survivesSceneLoad" && value.is_boolean()) {
         if (value.get<bool>()) object->MarkSurvivesSceneLoad();
+      } else if (key == "position" || key == "rotation" || key == "scale") {
+        SetPlacement(object->transform(), key, value, path);
       } else {
         Fail(path, fmt::format("unknown key or bad value \"{}\": {}", key, value.dump()));
       }
@@ -77,6 +79,21 @@ class TreeBuilder {
         child->transform()->SetParent(object->transform(), false);
         Fill(child, child_node, path + "/" + name);
       }
+    }
+  }
+
+  void SetPlacement(Transform* t, const std::string& key, const nlohmann::json& value,
+                    const std::string& path) {
+    try {
+      if (key == "position") {
+        t->set_localPosition(value.get<Vector3>());
+      } else if (key == "rotation") {
+        t->set_localRotation(value.get<Quaternion>());
+      } else {
+        t->set_localScale(value.get<Vector3>());
+      }
+    } catch (const nlohmann::json::exception& e) {
+      Fail(path, fmt::format("bad \"{}\": {}", key, e.what()));
     }
   }
 

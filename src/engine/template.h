@@ -1,6 +1,7 @@
 // Templates: JSON trees of scene objects and their components, instantiated as live objects.
 //
 //   {"name": "Panel", "active": true, "tag": "Untagged", "layer": 5,
+//    "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "components": [{"$type": "Heartbeat", "interval": 1.0}],
 //    "children": [{"name": "Title"}]}
 //

@@ -15,7 +15,6 @@ std::vector<Transform*>& Transform::siblings() const {
 }
 
 void Transform::SetParent(Transform* parent, bool world_position_stays) {
-  (void)world_position_stays;
   if (parent == parent_) return;
   GameObject* self = gameObject();
   World& world = self->world();
@@ -25,12 +24,23 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     return;
   }
   if (self->destroying_ || (parent && parent->gameObject()->destroying_)) return;
+  Vector3 world_position = position();
+  Quaternion world_rotation = rotation();
+  Vector3 world_scale = lossyScale();
   world.DetachFromHierarchy(self);
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
   } else {
     world.roots_.push_back(self);
+  }
+  if (world_position_stays) {
+    set_position(world_position);
+    set_rotation(world_rotation);
+    Vector3 parent_scale = parent_ ? parent_->lossyScale() : Vector3::one;
+    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    local_scale_ = Vector3(divide(world_scale.x, parent_scale.x), divide(world_scale.y, parent_scale.y),
+                           divide(world_scale.z, parent_scale.z));
   }
   world.ActivationChanged(self);
 }
@@ -98,6 +108,57 @@ std::string Transform::Path() const {
   std::string path = gameObject()->name();
   for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject()->name() + "/" + path;
   return path;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(local_position_) : local_position_;
+}
+
+void Transform::set_position(const Vector3& p) {
+  local_position_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+
+void Transform::set_rotation(const Quaternion& r) {
+  local_rotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * r : r;
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!parent_) return local_scale_;
+  Vector3 p = parent_->lossyScale();
+  return Vector3(p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  set_position(p);
+  set_rotation(r);
+}
+
+void Transform::Translate(const Vector3& offset, bool world) {
+  set_position(position() + (world ? offset : rotation() * offset));
+}
+
+void Transform::Rotate(const Vector3& euler_degrees, bool world) {
+  Quaternion q = Quaternion::Euler(euler_degrees);
+  if (world) {
+    set_rotation(q * rotation());
+  } else {
+    local_rotation_ = local_rotation_ * q;
+  }
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& world_up) {
+  Vector3 direction = target - position();
+  if (direction.sqrMagnitude() < 1e-12f) return;
+  set_rotation(Quaternion::LookRotation(direction, world_up));
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "engine/json_math.h"
 #include "engine/object.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "support/log_capture.h"
 #include "support/recorder.h"
 
 namespace engine {
@@ -14,12 +15,6 @@ using Lines = std::vector<std::string>;
 
 class LifecycleTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    Log::Reset();
-    Log::SetStderrSink(false);
-    Log::AddListener([this](const LogEntry& e) { log.push_back(e); });
-  }
-  void TearDown() override { Log::Reset(); }
 
   Recorder* Make(const std::string& label, bool record_updates = true) {
     auto* r = GameObject::Create(label)->AddComponent<Recorder>(&journal, label);
@@ -37,7 +32,7 @@ class LifecycleTest : public ::testing::Test {
   std::unique_ptr<World> world_holder =
       std::make_unique<World>(WorldOptions{.virtual_clock = true, .target_frame_rate = 50});
   World& world = *world_holder;  // the first world; the table test makes fresh ones
-  std::vector<LogEntry> log;
+  tabla::testing::LogCapture log;
 };
 
 TEST_F(LifecycleTest, OrderForObjectsMadeBeforeAndDuringFrames) {

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "support/log_capture.h"
 #include "support/recorder.h"
 
 namespace engine {
@@ -18,13 +19,7 @@ class Host : public Component {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::Reset();
-    Log::SetStderrSink(false);
-    Log::AddListener([this](const LogEntry& e) { log.push_back(e); });
-    host = GameObject::Create("host")->AddComponent<Host>();
-  }
-  void TearDown() override { Log::Reset(); }
+  void SetUp() override { host = GameObject::Create("host")->AddComponent<Host>(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Step();
@@ -32,7 +27,7 @@ class RoutineTest : public ::testing::Test {
   std::string Mark(const std::string& what) { return what + "@" + std::to_string(Time::frameCount()); }
 
   Lines lines;
-  std::vector<LogEntry> log;
+  tabla::testing::LogCapture log;
   World world{WorldOptions{.virtual_clock = true, .target_frame_rate = 10}};
   Host* host = nullptr;
 };

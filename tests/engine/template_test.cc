@@ -7,11 +7,14 @@
 #include "engine/application.h"
 #include "engine/assets.h"
 #include "engine/heartbeat.h"
+#include "engine/image_codec.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/type_registry.h"
+#include "engine/wav.h"
 #include "engine/world.h"
+#include "support/log_capture.h"
 #include "support/recorder.h"
 #include "support/temp_dir.h"
 
@@ -71,19 +74,13 @@ class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
-    Log::Reset();
-    Log::SetStderrSink(false);
-    Log::AddListener([this](const LogEntry& e) { log.push_back(e); });
     Application::Configure({dir.path(), dir / "data", dir / "cache"}, Platform::Desktop);
     Resources::ClearCache();
   }
-  void TearDown() override {
-    Resources::ClearCache();
-    Log::Reset();
-  }
+  void TearDown() override { Resources::ClearCache(); }
 
   TempDir dir;
-  std::vector<LogEntry> log;
+  tabla::testing::LogCapture log;
   World world{WorldOptions{.virtual_clock = true}};
 };
 
@@ -229,6 +226,28 @@ TEST_F(TemplateTest, ResourcesLoadByPathWithoutExtension) {
   record.reset();
   Resources::UnloadUnusedAssets();
   EXPECT_NE(Resources::LoadAsset<Record>("Data/ChannelData"), nullptr);
+}
+
+TEST_F(TemplateTest, ResourcesDecodeTexturesAndAudioClips) {
+  std::vector<uint8_t> rgba(3 * 2 * 4, 200);
+  auto png = EncodePng(rgba, 3, 2, true);
+  WriteFile(dir / "Resources/Img/icon.png", std::string(png.begin(), png.end()));
+  WriteFile(dir / "Resources/Img/bad.png", "\x89PNG\r\n\x1a\nnot really");
+  std::vector<float> samples(800, 0.25f);
+  auto wav = EncodeWav(samples, 1, 8000);
+  WriteFile(dir / "Resources/Sound/beep.wav", std::string(wav.begin(), wav.end()));
+
+  auto icon = Resources::LoadTexture("Img/icon");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width(), 3);
+  EXPECT_EQ(icon->height(), 2);
+  auto beep = Resources::LoadAudioClip("Sound/beep");
+  ASSERT_TRUE(beep);
+  EXPECT_EQ(beep->samples(), 800);
+  EXPECT_EQ(beep->frequency(), 8000);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(Resources::LoadTexture("Img/bad"));
+  EXPECT_EQ(log.size(), 1u);
 }
 
 }  // namespace
