@@ -92,16 +92,17 @@ void BM_Net_echo(benchmark::State& state) {
   TcpClient* tcp = TcpClient::getInstance();
   long replies = 0;
   const std::string body(1024, 'e');
-  tcp->ReceiveTcpHanler = [&](const std::shared_ptr<tabla::tcp::InputPacket>& p) {
-    if (p->CommandID() == 1) {  // the key
-      TcpClient::SetEncrypt(true, p->Body());
-      for (int i = 0; i < kInFlight; ++i) TcpClient::sendPbf(2, body);
-      return;
-    }
-    if (p->Body().size() != body.size()) throw std::runtime_error("bad echo");
-    ++replies;
-    TcpClient::sendPbf(2, body);
-  };
+  tcp->ReceiveTcpHanler =
+      tabla::tcp::TcpInputDelegate::BindCallable([&](const std::shared_ptr<tabla::tcp::InputPacket>& p) {
+        if (p->CommandID() == 1) {  // the key
+          TcpClient::SetEncrypt(true, p->Body());
+          for (int i = 0; i < kInFlight; ++i) TcpClient::sendPbf(2, body);
+          return;
+        }
+        if (p->Body().size() != body.size()) throw std::runtime_error("bad echo");
+        ++replies;
+        TcpClient::sendPbf(2, body);
+      });
   tcp->connectWithIP("127.0.0.1", server.port());
   auto tick = [&] {
     auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
@@ -206,11 +207,12 @@ void BM_Net_http_get(benchmark::State& state) {
   auto* http = tabla::net::CorvanaHttpClient::getInstance();
   long results = 0;
   int to_issue = 0;
-  http->ReceiveHttpHandler = [&](const std::string& id, const std::string& text) {
-    if (id.rfind("error:", 0) == 0) throw std::runtime_error("request failed: " + text);
-    ++results;
-    if (to_issue > 0 && to_issue--) http->get("g", url);
-  };
+  http->ReceiveHttpHandler =
+      tabla::net::HttpEventHandler::BindCallable([&](const std::string& id, const std::string& text) {
+        if (id.rfind("error:", 0) == 0) throw std::runtime_error("request failed: " + text);
+        ++results;
+        if (to_issue > 0 && to_issue--) http->get("g", url);
+      });
   for (auto _ : state) {
     const long target = results + kGets;
     to_issue = kGets - kGetsInFlight;

@@ -11,7 +11,7 @@
 namespace tabla::tcp {
 namespace {
 
-using testing::LogCapture;
+using testing::NetLogCapture;
 using testing::OpenSocketCount;
 using testing::PollUntil;
 
@@ -59,7 +59,7 @@ class ClientTest : public ::testing::Test {
     // Connection threads end on their own; wait so that none outlives the test.
     EXPECT_TRUE(PollUntil([] { return Client::RunningThreads() == 0; }));
   }
-  LogCapture log;
+  NetLogCapture log;
 };
 
 TEST_F(ClientTest, ARefusedConnectGivesItsLineAndOneDisconnected) {

@@ -86,7 +86,8 @@ TEST_F(DevServerTest, BurstsArriveWholeAndInOrder) {
 
 TEST_F(DevServerTest, AReceiveHandlerThatDisconnectsEndsTheTick) {
   auto server = StartDevServer({"--burst", "10"});
-  tcp->ReceiveTcpHanler.Add([&](const std::shared_ptr<InputPacket>&) { tcp->disConnect(); });
+  tcp->ReceiveTcpHanler.Add(
+      TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>&) { tcp->disConnect(); }));
   tcp->connectWithIP("127.0.0.1", server->Number("tcp"));
   ASSERT_TRUE(TickUntil([&] { return !received.empty(); }));
   for (int i = 0; i < 50; ++i) {
@@ -108,9 +109,9 @@ TEST_F(DevServerTest, WithoutAReceiveHandlerPacketsAreDropped) {
       testing::PollUntil([&] { return tcp->client()->ReceiveQueueCount() == 6; }));  // Connected, 5 Data
   tcp->TickClient();
   ASSERT_EQ(connects.size(), 1u);
-  tcp->ReceiveTcpHanler = [&](const std::shared_ptr<InputPacket>& p) {
+  tcp->ReceiveTcpHanler = TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>& p) {
     received.push_back({p->CommandID(), p->IndexID(), p->ErrorCode(), p->Body()});
-  };
+  });
   TcpClient::sendPbf(9, "only this");
   ASSERT_TRUE(TickUntil([&] { return !received.empty(); }));
   EXPECT_EQ(received.size(), 1u);
@@ -122,11 +123,11 @@ TEST_F(DevServerTest, KeyHandOverSwitchesEncryptionOn) {
   ASSERT_EQ(key.size(), 23u);
   const std::string key24 = key + "!";
   auto server = StartDevServer({"--key", key24, "--key-command", "60"});
-  tcp->ReceiveTcpHanler.Add([&](const std::shared_ptr<InputPacket>& p) {
+  tcp->ReceiveTcpHanler.Add(TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>& p) {
     if (p->CommandID() != 60) return;
     TcpClient::SetEncrypt(true, p->Body());
     for (int i = 0; i < 50; ++i) TcpClient::sendPbf(1000 + i, std::string(static_cast<size_t>(i * 13), 'e'));
-  });
+  }));
   tcp->connectWithIP("127.0.0.1", server->Number("tcp"));
   ASSERT_TRUE(TickUntil([&] { return received.size() == 51; }));
   EXPECT_EQ(received[0].body, key24);

@@ -29,12 +29,14 @@ class HttpClientTest : public ::testing::Test {
   void SetUp() override {
     CorvanaHttpClient::Destroy();
     http = CorvanaHttpClient::getInstance();
-    http->ReceiveHttpHandler = [this](const std::string& id, const std::string& v) {
-      results.push_back({id, v, false});
-    };
-    http->ReceiveHttpBytesHandler = [this](const std::string& id, const std::string& v) {
-      results.push_back({id, v, true});
-    };
+    http->ReceiveHttpHandler =
+        HttpEventHandler::BindCallable([this](const std::string& id, const std::string& v) {
+          results.push_back({id, v, false});
+        });
+    http->ReceiveHttpBytesHandler =
+        HttpEventHandler::BindCallable([this](const std::string& id, const std::string& v) {
+          results.push_back({id, v, true});
+        });
   }
   void TearDown() override { CorvanaHttpClient::Destroy(); }
 
@@ -53,7 +55,7 @@ class HttpClientTest : public ::testing::Test {
   // The next request line the peer printed.
   std::string Seen() { return peer.ReadLine(5s); }
 
-  testing::LogCapture log;
+  testing::NetLogCapture log;
   engine::World world{engine::WorldOptions{.virtual_clock = true}};
   testing::ChildProcess peer{{"python3", testing::SourcePath("tests/net/peers/http_peer.py")}};
   const int port = peer.Number("http");
@@ -173,7 +175,7 @@ TEST_F(HttpClientTest, BlockingFormPostQueuesItsResultWithinTheCall) {
   EXPECT_EQ(http->QueuedResults(), 1u);
   CorvanaHttpArgument created = Argument("created", "form?status=201");
   http->postChinese(created);  // no HttpErrorHandler: no result
-  http->HttpErrorHandler = [](const std::string&, const std::string&) {};
+  http->HttpErrorHandler = HttpErrorDelegate::BindCallable([](const std::string&, const std::string&) {});
   http->postChinese(created);
   CorvanaHttpArgument empty = Argument("empty", "form");
   http->postChinese(empty);
@@ -189,7 +191,7 @@ TEST_F(HttpClientTest, BlockingFormPostQueuesItsResultWithinTheCall) {
 }
 
 TEST_F(HttpClientTest, BlockingFormPostWithoutAnAnswerGivesNoResult) {
-  http->HttpErrorHandler = [](const std::string&, const std::string&) {};
+  http->HttpErrorHandler = HttpErrorDelegate::BindCallable([](const std::string&, const std::string&) {});
   CorvanaHttpArgument a("gone", "127.0.0.1", 1, "form");
   http->postChinese(a);
   http->releaseMessage();
@@ -201,9 +203,9 @@ TEST_F(HttpClientTest, BlockingFormPostWithoutAnAnswerGivesNoResult) {
 
 TEST_F(HttpClientTest, DeliveryAlternatesBetweenTheTwoLists) {
   CorvanaHttpArgument late = Argument("late", "form");
-  http->ReceiveHttpHandler.Add([&](const std::string& id, const std::string&) {
+  http->ReceiveHttpHandler.Add(HttpEventHandler::BindCallable([&](const std::string& id, const std::string&) {
     if (id == "first") http->postChinese(late);  // queued while delivering
-  });
+  }));
   http->get("first", Url("/api"));
   ASSERT_TRUE(DeliverUntil(1));
   EXPECT_EQ(results.size(), 1u);
@@ -221,9 +223,10 @@ TEST_F(HttpClientTest, WithoutTheTextHandlerNothingIsDelivered) {
   http->releaseMessage();
   EXPECT_EQ(http->QueuedResults(), 0u);
   // Bytes results need the bytes handler as well.
-  http->ReceiveHttpHandler = [this](const std::string& id, const std::string& v) {
-    results.push_back({id, v, false});
-  };
+  http->ReceiveHttpHandler =
+      HttpEventHandler::BindCallable([this](const std::string& id, const std::string& v) {
+        results.push_back({id, v, false});
+      });
   http->ReceiveHttpBytesHandler = nullptr;
   http->post("bytes", Url("/raw"), "b");
   http->get("text", Url("/api"));

@@ -42,7 +42,7 @@ class NetRTTTest : public ::testing::Test {
   }
   void Advance(std::int64_t ms) { now += ms * kTicksPerMs; }
 
-  testing::LogCapture log;
+  testing::NetLogCapture log;
   NetRTT* rtt = nullptr;
   std::int64_t now = 1000 * kTicksPerMs;
   int draw = 0;
@@ -161,7 +161,7 @@ TEST_F(NetRTTTest, AConnectEventOrDisableResetsEverything) {
   Send(5);
   rtt->Disable();
   EXPECT_EQ(rtt->PendingCount(), 0);
-  EXPECT_EQ(TcpClient::getInstance()->SendTcpHanler.Count(), 0u);
+  EXPECT_EQ(TcpClient::getInstance()->SendTcpHanler.size(), 0u);
   rtt->Register(5, 100);  // registrations were reset too
   Send(5);
   EXPECT_EQ(rtt->PendingCount(), 0);

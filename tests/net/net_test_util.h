@@ -1,4 +1,4 @@
-// Helpers of the network tests: hex, the OpenSSL command line as the independent AES peer, a
+// Helpers of the network tests: hex, the OpenSSL command line as the independent AES peer, the
 // captured engine log, child processes that print their port on the first line, and the open
 // sockets of this process.
 #pragma once
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tabla::testing {
@@ -51,42 +52,30 @@ inline std::string OpensslAesEcb(std::string_view key, std::string_view input, b
   return ReadFile(dir / "out");
 }
 
-// Collects the engine log's entries (delivered on this thread).
-class LogCapture {
+// The shared log capture, on the calling thread as the main thread, with the entries queued by
+// connection threads delivered before each look.
+class NetLogCapture : public LogCapture {
  public:
-  LogCapture() {
-    engine::Log::Reset();
-    engine::Log::SetMainThread();
-    engine::Log::SetStderrSink(false);
-    id_ = engine::Log::AddListener([this](const engine::LogEntry& e) { entries_.push_back(e); });
-  }
-  ~LogCapture() { engine::Log::Reset(); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  NetLogCapture() { engine::Log::SetMainThread(); }
 
-  // Entries so far, queued ones from other threads included.
-  const std::vector<engine::LogEntry>& entries() {
+  const std::vector<engine::LogEntry>& Delivered() {
     engine::Log::DeliverQueued();
-    return entries_;
+    return entries;
   }
   std::vector<std::string> Containing(std::string_view part) {
     std::vector<std::string> out;
-    for (const auto& e : entries()) {
+    for (const auto& e : Delivered()) {
       if (e.message.find(part) != std::string::npos) out.push_back(e.message);
     }
     return out;
   }
   std::vector<std::string> Messages(engine::LogType type) {
     std::vector<std::string> out;
-    for (const auto& e : entries()) {
+    for (const auto& e : Delivered()) {
       if (e.type == type) out.push_back(e.message);
     }
     return out;
   }
-
- private:
-  int id_ = 0;
-  std::vector<engine::LogEntry> entries_;
 };
 
 // Polls `done` every millisecond, running `step` before each check, until it holds or `limit`

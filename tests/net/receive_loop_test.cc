@@ -9,8 +9,8 @@
 namespace tabla::tcp {
 namespace {
 
-using testing::LogCapture;
 using testing::MemoryStream;
+using testing::NetLogCapture;
 
 std::string Field(std::int32_t n) {
   std::string f(4, '\0');
@@ -97,9 +97,9 @@ TEST(ReceiveLoopTest, SizesAndEndsOfTheStream) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
+    NetLogCapture log;
     EXPECT_EQ(ReceiveAll(c.chunks, c.fail_at_end), c.events);
-    const auto& entries = log.entries();
+    const auto& entries = log.Delivered();
     if (c.log.empty()) {
       EXPECT_TRUE(entries.empty());
     } else {
@@ -132,7 +132,7 @@ TEST(SendLoopTest, EverythingWaitingGoesOutInOneWrite) {
 }
 
 TEST(SendLoopTest, AFailedWriteEndsTheLoopWithItsLine) {
-  LogCapture log;
+  NetLogCapture log;
   MemoryStream stream;
   stream.FailWrites();
   SafeQueue<std::string> queue;

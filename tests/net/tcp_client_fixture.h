@@ -26,12 +26,15 @@ class TcpClientTest : public ::testing::Test {
     Packet::SetEncrypt(false, "");
     TcpClient::Destroy();
     tcp = TcpClient::getInstance();
-    tcp->ReceiveTcpHanler = [this](const std::shared_ptr<InputPacket>& p) {
+    tcp->ReceiveTcpHanler = TcpInputDelegate::BindCallable([this](const std::shared_ptr<InputPacket>& p) {
       received.push_back({p->CommandID(), p->IndexID(), p->ErrorCode(), p->Body()});
-    };
-    tcp->TcpErrorHandler = [this](const std::string& text) { errors.push_back(text); };
-    tcp->TcpConnectHandler = [this](const std::string& text) { connects.push_back(text); };
-    tcp->SendTcpHanler = [this](const std::shared_ptr<OutputPacket>& p) { sent.push_back(p->IndexID()); };
+    });
+    tcp->TcpErrorHandler =
+        TcpEventDelegate::BindCallable([this](const std::string& text) { errors.push_back(text); });
+    tcp->TcpConnectHandler =
+        TcpEventDelegate::BindCallable([this](const std::string& text) { connects.push_back(text); });
+    tcp->SendTcpHanler = TcpOutputDelegate::BindCallable(
+        [this](const std::shared_ptr<OutputPacket>& p) { sent.push_back(p->IndexID()); });
   }
   void TearDown() override {
     tcp->disConnect();
@@ -61,7 +64,7 @@ class TcpClientTest : public ::testing::Test {
     return std::make_unique<testing::ChildProcess>(argv);
   }
 
-  testing::LogCapture log;
+  testing::NetLogCapture log;
   TcpClient* tcp = nullptr;
   std::vector<Received> received;
   std::vector<std::string> errors;

@@ -142,12 +142,12 @@ TEST_F(TcpClientTest, AHandlerThatThrowsEndsOnlyThatTick) {
   auto peer = StartPeer();
   ASSERT_TRUE(ConnectTo(peer->Number("tcp")));
   bool thrown = false;
-  tcp->ReceiveTcpHanler.Add([&](const std::shared_ptr<InputPacket>&) {
+  tcp->ReceiveTcpHanler.Add(TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>&) {
     if (!thrown) {
       thrown = true;
       throw std::runtime_error("handler failure");
     }
-  });
+  }));
   TcpClient::sendPbf(1, "one");
   TcpClient::sendPbf(2, "two");
   ASSERT_TRUE(TickUntil([&] { return received.size() == 2; }));

@@ -20,18 +20,18 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/delegate.h"
 #include "engine/routine.h"
 #include "engine/web_request.h"
-#include "net/delegate.h"
 #include "net/http/corvana_http_argument.h"
 
 namespace tabla::net {
 
 // (request id, text or bytes)
-using HttpEventHandler = Delegate<void(const std::string&, const std::string&)>;
+using HttpEventHandler = engine::Delegate<void(const std::string&, const std::string&)>;
 // (url, error text)
-using HttpErrorDelegate = Delegate<void(const std::string&, const std::string&)>;
-using NetDetectionHandler = Delegate<void(const std::string&)>;
+using HttpErrorDelegate = engine::Delegate<void(const std::string&, const std::string&)>;
+using NetDetectionHandler = engine::Delegate<void(const std::string&)>;
 
 struct HttpResponseOwner {
   std::string CmdId;

@@ -33,15 +33,18 @@ void NetRTT::Enable() {
   isEnable_ = true;
   TcpClient* tcp = TcpClient::getInstance();
   std::weak_ptr<int> alive = alive_;
-  connect_handler_ = tcp->TcpConnectHandler.Add([this, alive](const std::string&) {
+  connect_handler_ = TcpEventDelegate::BindCallable([this, alive](const std::string&) {
     if (!alive.expired()) OnConnect();
   });
-  send_handler_ = tcp->SendTcpHanler.Add([this, alive](const std::shared_ptr<OutputPacket>& p) {
+  send_handler_ = TcpOutputDelegate::BindCallable([this, alive](const std::shared_ptr<OutputPacket>& p) {
     if (!alive.expired()) OnSend(p);
   });
-  receive_handler_ = tcp->ReceiveTcpHanler.Add([this, alive](const std::shared_ptr<InputPacket>& p) {
+  receive_handler_ = TcpInputDelegate::BindCallable([this, alive](const std::shared_ptr<InputPacket>& p) {
     if (!alive.expired()) OnReceive(p);
   });
+  tcp->TcpConnectHandler.Add(connect_handler_);
+  tcp->SendTcpHanler.Add(send_handler_);
+  tcp->ReceiveTcpHanler.Add(receive_handler_);
 }
 
 void NetRTT::Disable() {

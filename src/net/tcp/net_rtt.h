@@ -22,6 +22,7 @@
 #include "core/singleton.h"
 #include "net/tcp/input_packet.h"
 #include "net/tcp/output_packet.h"
+#include "net/tcp/tcp_client.h"
 
 namespace tabla::tcp {
 
@@ -83,9 +84,9 @@ class NetRTT : public Singleton<NetRTT> {
   int count = 0;
   std::deque<std::shared_ptr<OutputPacket>> discardList;
   std::vector<RTTStruct> rttList;  // in first-recorded order; few entries
-  int connect_handler_ = 0;
-  int send_handler_ = 0;
-  int receive_handler_ = 0;
+  TcpEventDelegate::ListenerPtr connect_handler_;
+  TcpOutputDelegate::ListenerPtr send_handler_;
+  TcpInputDelegate::ListenerPtr receive_handler_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

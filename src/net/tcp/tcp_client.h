@@ -19,16 +19,16 @@
 #include <string>
 
 #include "core/singleton.h"
-#include "net/delegate.h"
+#include "engine/delegate.h"
 #include "net/tcp/client.h"
 #include "net/tcp/input_packet.h"
 #include "net/tcp/output_packet.h"
 
 namespace tabla::tcp {
 
-using TcpOutputDelegate = Delegate<void(const std::shared_ptr<OutputPacket>&)>;
-using TcpInputDelegate = Delegate<void(const std::shared_ptr<InputPacket>&)>;
-using TcpEventDelegate = Delegate<void(const std::string&)>;
+using TcpOutputDelegate = engine::Delegate<void(const std::shared_ptr<OutputPacket>&)>;
+using TcpInputDelegate = engine::Delegate<void(const std::shared_ptr<InputPacket>&)>;
+using TcpEventDelegate = engine::Delegate<void(const std::string&)>;
 
 class TcpClient : public Singleton<TcpClient> {
  public:
