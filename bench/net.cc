@@ -206,16 +206,19 @@ void BM_Net_http_get(benchmark::State& state) {
   tabla::net::CorvanaHttpClient::Destroy();
   auto* http = tabla::net::CorvanaHttpClient::getInstance();
   long results = 0;
-  int to_issue = 0;
+  int left_to_send = 0;
   http->ReceiveHttpHandler =
       tabla::net::HttpEventHandler::BindCallable([&](const std::string& id, const std::string& text) {
         if (id.rfind("error:", 0) == 0) throw std::runtime_error("request failed: " + text);
         ++results;
-        if (to_issue > 0 && to_issue--) http->get("g", url);
+        if (left_to_send > 0) {
+          --left_to_send;
+          http->get("g", url);
+        }
       });
   for (auto _ : state) {
     const long target = results + kGets;
-    to_issue = kGets - kGetsInFlight;
+    left_to_send = kGets - kGetsInFlight;
     for (int i = 0; i < kGetsInFlight; ++i) http->get("g", url);
     while (results < target) {
       world.web().WaitForDelivery(std::chrono::milliseconds(5));
