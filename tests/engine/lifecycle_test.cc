@@ -15,7 +15,6 @@ using Lines = std::vector<std::string>;
 
 class LifecycleTest : public ::testing::Test {
  public:
-  void SetUp() override {}
 
   Recorder* Make(const std::string& label, bool record_updates = true) {
     auto* r = GameObject::Create(label)->AddComponent<Recorder>(&journal, label);

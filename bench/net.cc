@@ -1,0 +1,257 @@
+// The network transport beside plain baselines, each pair in the same run:
+//   aes_framing  framing a 1 KB body with AES-128-ECB (OutputPacket::BufferData) beside raw EVP
+//                encryption of the same bytes
+//   echo         1 KB encrypted packets echoed over loopback with 256 in flight through the whole
+//                path (send queue, framing, send thread, dev server, receive thread, event queue,
+//                TickClient every 1 ms, handler) beside a minimal client and server doing the same
+//                framed, encrypted echo over plain blocking sockets
+//   http_get     1,000 small GETs to a local server through CorvanaHttpClient (4 at a time, results
+//                delivered once per frame) beside the same GETs one after the other with libcurl
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/logger.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game_server.h"
+#include "http_side.h"
+#include "net/http/corvana_http_client.h"
+#include "net/tcp/aes_ecb.h"
+#include "net/tcp/little_endian.h"
+#include "net/tcp/tcp_client.h"
+
+namespace {
+
+using tabla::tcp::OutputPacket;
+using tabla::tcp::TcpClient;
+
+const std::string kKey = "0123456789abcdef";
+constexpr int kInFlight = 256;
+constexpr int kEchoesPerIteration = 20000;
+constexpr int kGets = 1000;
+constexpr int kGetsInFlight = 4;  // more would overflow the test server's short listen queue
+
+void Quiet() {
+  engine::Log::SetStderrSink(false);
+  tabla::Logger::SetLevel(tabla::LogLevel::WarningLevel);
+}
+
+// --- aes_framing
+
+void BM_Net_aes_framing(benchmark::State& state) {
+  Quiet();
+  tabla::tcp::Packet::SetEncrypt(true, kKey);
+  OutputPacket packet(513, std::string(1024, 'b'));
+  for (auto _ : state) benchmark::DoNotOptimize(packet.BufferData());
+  tabla::tcp::Packet::SetEncrypt(false, "");
+  state.SetBytesProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_Net_aes_framing)->Name("BM_Net/aes_framing");
+
+void BM_Baseline_aes_framing(benchmark::State& state) {
+  const std::string body(1024, 'b');
+  std::string out(body.size() + 16, '\0');
+  for (auto _ : state) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int n = 0, m = 0;
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
+                       nullptr);
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                      reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &m);
+    EVP_CIPHER_CTX_free(ctx);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_Baseline_aes_framing)->Name("BM_Baseline/aes_framing");
+
+// --- echo
+
+void BM_Net_echo(benchmark::State& state) {
+  Quiet();
+  tabla::devserver::GameServerOptions options;
+  options.key = kKey;
+  tabla::devserver::GameServer server(options);
+  server.Start();
+  TcpClient::Destroy();
+  TcpClient* tcp = TcpClient::getInstance();
+  long replies = 0;
+  const std::string body(1024, 'e');
+  tcp->ReceiveTcpHanler =
+      tabla::tcp::TcpInputDelegate::BindCallable([&](const std::shared_ptr<tabla::tcp::InputPacket>& p) {
+        if (p->CommandID() == 1) {  // the key
+          TcpClient::SetEncrypt(true, p->Body());
+          for (int i = 0; i < kInFlight; ++i) TcpClient::sendPbf(2, body);
+          return;
+        }
+        if (p->Body().size() != body.size()) throw std::runtime_error("bad echo");
+        ++replies;
+        TcpClient::sendPbf(2, body);
+      });
+  tcp->connectWithIP("127.0.0.1", server.port());
+  auto tick = [&] {
+    auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    tcp->TickClient();
+    std::this_thread::sleep_until(next);
+  };
+  while (replies == 0) tick();
+  for (auto _ : state) {
+    const long target = replies + kEchoesPerIteration;
+    while (replies < target) tick();
+  }
+  state.SetItemsProcessed(state.iterations() * kEchoesPerIteration);
+  tcp->disConnect();
+  TcpClient::Destroy();
+  tabla::tcp::Packet::SetEncrypt(false, "");
+}
+BENCHMARK(BM_Net_echo)->Name("BM_Net/echo")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string Frame(std::uint16_t cmd, std::int32_t index, std::string_view body) {
+  std::string f(14, '\0');
+  tabla::tcp::WriteInt32(f.data(), static_cast<std::int32_t>(body.size() + 10));
+  tabla::tcp::WriteUInt16(f.data() + 4, cmd);
+  tabla::tcp::WriteInt32(f.data() + 6, index);
+  tabla::tcp::WriteInt16(f.data() + 10, 1);
+  return f.append(body);
+}
+
+bool ReadAll(int fd, char* out, size_t n) {
+  for (size_t done = 0; done < n;) {
+    const ssize_t r = recv(fd, out + done, n - done, 0);
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// Reads one frame's content; empty on failure.
+std::string ReadFrame(int fd) {
+  char head[4];
+  if (!ReadAll(fd, head, 4)) return {};
+  std::string content(static_cast<size_t>(tabla::tcp::ReadInt32(head)), '\0');
+  return ReadAll(fd, content.data(), content.size()) ? content : std::string();
+}
+
+void BM_Baseline_echo(benchmark::State& state) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(listener, 1);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::thread server([listener] {
+    const int fd = accept(listener, nullptr, nullptr);
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    for (std::string c; !(c = ReadFrame(fd)).empty();) {
+      const std::string body = tabla::tcp::AesEcbEncrypt(kKey, tabla::tcp::AesEcbDecrypt(kKey, c.substr(10)));
+      if (!WriteAll(fd, Frame(tabla::tcp::ReadUInt16(c.data()), tabla::tcp::ReadInt32(c.data() + 2), body)))
+        break;
+    }
+    close(fd);
+  });
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  const std::string body(1024, 'e');
+  std::int32_t index = 10000;
+  auto send_one = [&] { WriteAll(fd, Frame(2, ++index, tabla::tcp::AesEcbEncrypt(kKey, body))); };
+  for (int i = 0; i < kInFlight; ++i) send_one();
+  for (auto _ : state) {
+    for (int i = 0; i < kEchoesPerIteration; ++i) {
+      const std::string reply = ReadFrame(fd);
+      if (tabla::tcp::AesEcbDecrypt(kKey, reply.substr(10)).size() != body.size())
+        state.SkipWithError("bad echo");
+      send_one();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kEchoesPerIteration);
+  shutdown(fd, SHUT_RDWR);
+  close(fd);
+  server.join();
+  close(listener);
+}
+BENCHMARK(BM_Baseline_echo)->Name("BM_Baseline/echo")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- http_get
+
+void BM_Net_http_get(benchmark::State& state) {
+  Quiet();
+  tabla::devserver::HttpSide http_side;
+  http_side.Start(0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(http_side.port()) + "/hello";
+  engine::World world(engine::WorldOptions{.virtual_clock = true});
+  tabla::net::CorvanaHttpClient::Destroy();
+  auto* http = tabla::net::CorvanaHttpClient::getInstance();
+  long results = 0;
+  int left_to_send = 0;
+  http->ReceiveHttpHandler =
+      tabla::net::HttpEventHandler::BindCallable([&](const std::string& id, const std::string& text) {
+        if (id.rfind("error:", 0) == 0) throw std::runtime_error("request failed: " + text);
+        ++results;
+        if (left_to_send > 0) {
+          --left_to_send;
+          http->get("g", url);
+        }
+      });
+  for (auto _ : state) {
+    const long target = results + kGets;
+    left_to_send = kGets - kGetsInFlight;
+    for (int i = 0; i < kGetsInFlight; ++i) http->get("g", url);
+    while (results < target) {
+      world.web().WaitForDelivery(std::chrono::milliseconds(5));
+      world.Step();
+      http->releaseMessage();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kGets);
+  tabla::net::CorvanaHttpClient::Destroy();
+}
+BENCHMARK(BM_Net_http_get)->Name("BM_Net/http_get")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t Discard(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
+void BM_Baseline_http_get(benchmark::State& state) {
+  tabla::devserver::HttpSide http_side;
+  http_side.Start(0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(http_side.port()) + "/hello";
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  for (auto _ : state) {
+    for (int i = 0; i < kGets; ++i) {
+      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("request failed");
+    }
+  }
+  curl_easy_cleanup(curl);
+  state.SetItemsProcessed(state.iterations() * kGets);
+}
+BENCHMARK(BM_Baseline_http_get)->Name("BM_Baseline/http_get")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

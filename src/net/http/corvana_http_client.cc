@@ -1,0 +1,177 @@
+#include "net/http/corvana_http_client.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "core/coroutine_manager.h"
+#include "core/logger.h"
+#include "engine/log.h"
+#include "engine/web_await.h"
+#include "net/http/http_status.h"
+#include "net/http/multipart_body.h"
+
+namespace tabla::net {
+namespace {
+
+constexpr std::string_view kErrorPrefix = "HttpClient error : ";
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+  return out;
+}
+
+bool AnyHeaderNameContainsContentDisposition(const engine::HttpHeaders& headers) {
+  return std::any_of(headers.begin(), headers.end(), [](const auto& h) {
+    return Upper(h.first).find("CONTENT-DISPOSITION") != std::string::npos;
+  });
+}
+
+std::string FormText(const CorvanaHttpArgument::Arguments& args) {
+  std::string out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    out += fmt::format(fmt::runtime(i == 0 ? "{0}={1}" : "&{0}={1}"), args[i].first, args[i].second);
+  }
+  return out;
+}
+
+}  // namespace
+
+void CorvanaHttpClient::SetTimeouts(std::chrono::milliseconds routine, std::chrono::milliseconds blocking) {
+  routine_timeout_ = routine;
+  blocking_timeout_ = blocking;
+}
+
+void CorvanaHttpClient::get(const CorvanaHttpArgument& argument) {
+  get(argument.CommandID(), argument.URL() + "?" + argument.ArgumentText());
+}
+
+void CorvanaHttpClient::get(const std::string& cmd, const std::string& url) {
+  Start(request(cmd, engine::WebRequest::Get(url), false), "HttpClient.get");
+}
+
+void CorvanaHttpClient::post(const CorvanaHttpArgument& argument) {
+  MultipartBody form = MakeUnnamedSection(argument.ArgumentText());
+  auto www = engine::WebRequest::Post(argument.URL(), std::move(form.body), form.content_type);
+  Start(request(argument.CommandID(), std::move(www), false), "HttpClient.post");
+}
+
+void CorvanaHttpClient::post(const std::string& id, const std::string& url, std::string data) {
+  Start(request(id, engine::WebRequest::Post(url, std::move(data), "application/octet-stream"), true),
+        "HttpClient.post");
+}
+
+void CorvanaHttpClient::postChinese(const CorvanaHttpArgument& argument) {
+  Start(HttpPostRequest(argument), "HttpClient.postChinese");
+}
+
+void CorvanaHttpClient::getRedirectURL(const std::string& cmd, const std::string& url) {
+  Start(Redirect(cmd, url), "HttpClient.getRedirectURL");
+}
+
+void CorvanaHttpClient::Start(engine::Routine routine, const char* label) {
+  CoroutineManager::AddCoroutine(std::move(routine), label);
+}
+
+engine::Routine CorvanaHttpClient::request(std::string id, WebRequestPtr www, bool isByte) {
+  www->set_timeout(routine_timeout_);
+  www->Send();
+  co_await engine::WaitForRequest(www);
+  if (www->isNetworkError() || www->isHttpError()) {
+    QueueText("error:" + id, std::string(kErrorPrefix) + www->error());
+    Logger::Warning("HttpClient request error : " + www->error());
+    co_return;
+  }
+  const bool as_bytes = isByte || www->GetResponseHeader("CONTENT-DISPOSITION").has_value();
+  if (!www->error().empty()) {
+    Logger::Error("requestHandler " + www->error());
+    co_return;
+  }
+  if (as_bytes) {
+    QueueBytes(std::move(id), www->bytes());
+  } else {
+    QueueText(std::move(id), std::string(www->text()));
+  }
+}
+
+engine::Routine CorvanaHttpClient::request(WebRequestPtr www, RequestCallback onSuccess,
+                                           RequestCallback onFailure) {
+  www->set_timeout(routine_timeout_);
+  www->Send();
+  co_await engine::WaitForRequest(www);
+  const bool failed = www->isNetworkError() || www->isHttpError();
+  const RequestCallback& callback = failed ? onFailure : onSuccess;
+  if (callback) callback(*www);
+}
+
+engine::Routine CorvanaHttpClient::Redirect(std::string cmd, std::string url) {
+  auto www = engine::WebRequest::Head(url);
+  www->set_redirect_limit(0);
+  // Without a time-out an unresponsive host would keep the lookup, and the scripts, waiting for ever.
+  www->set_timeout(routine_timeout_);
+  www->Send();
+  co_await engine::WaitForRequest(www);
+  std::string location = www->GetResponseHeader("Location").value_or(url);
+  QueueText("redirect:" + cmd, std::move(location));
+}
+
+engine::Routine CorvanaHttpClient::HttpPostRequest(CorvanaHttpArgument argument) {
+  auto www = engine::WebRequest::Post(argument.URL(), FormText(argument.Args()),
+                                      "application/x-www-form-urlencoded;charset=utf8");
+  www->set_timeout(blocking_timeout_);
+  www->SendBlocking();
+  if (www->responseCode() == 0) {
+    // No response at all: the routine ends with the failure, which the engine logs.
+    throw std::runtime_error("HttpPostRequest " + argument.URL() + ": " + www->error());
+  }
+  FinishBlockingPost(argument, *www);
+  co_await engine::WaitForEndOfFrame();
+}
+
+void CorvanaHttpClient::FinishBlockingPost(const CorvanaHttpArgument& argument, engine::WebRequest& www) {
+  const long code = www.responseCode();
+  engine::Log::Warning(
+      fmt::format("StatusCode：{0}， description:{1}", HttpStatusName(code), HttpStatusDescription(code)));
+  if (code == 200) {
+    if (AnyHeaderNameContainsContentDisposition(www.GetResponseHeaders())) {
+      QueueBytes(argument.CommandID(), www.bytes());
+    } else {
+      QueueText(argument.CommandID(), www.bytes());
+    }
+  } else if (HttpErrorHandler) {
+    QueueText("error:" + argument.CommandID(), std::string(kErrorPrefix) + HttpStatusDescription(code));
+  }
+}
+
+void CorvanaHttpClient::QueueText(std::string id, std::string text) {
+  QueueResult(HttpResponseOwner{std::move(id), std::move(text), std::nullopt});
+}
+
+void CorvanaHttpClient::QueueBytes(std::string id, std::string bytes) {
+  QueueResult(HttpResponseOwner{std::move(id), std::nullopt, std::move(bytes)});
+}
+
+void CorvanaHttpClient::QueueResult(HttpResponseOwner result) {
+  (m_iCurrentMessageList == 1 ? m_pMessageList1 : m_pMessageList2).push_back(std::move(result));
+}
+
+void CorvanaHttpClient::releaseMessage() {
+  std::vector<HttpResponseOwner>& taken = m_iCurrentMessageList == 1 ? m_pMessageList1 : m_pMessageList2;
+  m_iCurrentMessageList = m_iCurrentMessageList == 1 ? 2 : 1;
+  // Handlers may queue into the other list meanwhile; this one is not touched by them.
+  std::vector<HttpResponseOwner> items = std::move(taken);
+  taken.clear();
+  for (HttpResponseOwner& item : items) {
+    if (!ReceiveHttpHandler) continue;
+    if (item.Data) {
+      if (ReceiveHttpBytesHandler) ReceiveHttpBytesHandler.Invoke(item.CmdId, *item.Data);
+    } else {
+      ReceiveHttpHandler.Invoke(item.CmdId, item.Result.value_or(std::string()));
+    }
+  }
+}
+
+}  // namespace tabla::net

@@ -1,0 +1,102 @@
+// CoreEnv: a fresh setting for tests of the core services: app, data and cache folders in a
+// temporary folder, a bound preference store, empty settings, no cached resources, the core's
+// static state reset, the engine log captured and crash reports recorded. Header-only, for test
+// executables that link tabla_core.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_const.h"
+#include "core/app_data.h"
+#include "core/crash_report.h"
+#include "core/host_links.h"
+#include "core/logger.h"
+#include "core/multi_language_util.h"
+#include "core/persistent_data_mgr.h"
+#include "core/system_language.h"
+#include "core/tabla_const.h"
+#include "core/third_party_const.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "engine/resources.h"
+#include "engine/settings.h"
+#include "support/temp_dir.h"
+
+namespace tabla::testing {
+
+struct CrashRecord {
+  std::string name, message, stack;
+};
+
+class CoreEnv {
+ public:
+  CoreEnv() {
+    engine::Log::Reset();
+    engine::Log::SetStderrSink(false);
+    engine::Log::AddListener([this](const engine::LogEntry& e) { logs.push_back(e); });
+    engine::Application::Configure({app(), data(), cache()}, engine::Platform::Desktop);
+    prefs_ = std::make_unique<engine::Preferences>(dir / "prefs.sqlite");
+    engine::PlayerPrefs::Bind(prefs_.get());
+    engine::Settings::SetGlobal(engine::Settings());
+    ResetCore();
+    CrashReport::SetSink([this](const std::string& n, const std::string& m, const std::string& s) {
+      reports.push_back({n, m, s});
+    });
+  }
+
+  ~CoreEnv() {
+    ResetCore();
+    CrashReport::SetSink(nullptr);
+    engine::PlayerPrefs::Bind(nullptr);
+    engine::Settings::SetGlobal(engine::Settings());
+    engine::Log::Reset();
+  }
+
+  std::filesystem::path app() const { return dir / "app"; }
+  std::filesystem::path data() const { return dir / "data"; }
+  std::filesystem::path cache() const { return dir / "cache"; }
+
+  void WriteResource(const std::string& relative, const std::string& text) const {
+    WriteFile(app() / "Resources" / relative, text);
+  }
+  void WriteChannel(const std::string& id, const std::string& branch, const std::string& app_name = "Tabla") {
+    WriteResource("Data/ChannelData.asset", R"({"$type": "ChannelData", "ChannelID": ")" + id +
+                                                R"(", "Version": "1.2.3", "Branch": ")" + branch +
+                                                R"(", "Svn": 7, "ModuleCtl": 2, "AppName": ")" + app_name +
+                                                R"("})");
+  }
+
+  // Messages of the captured log entries of one type.
+  std::vector<std::string> Messages(engine::LogType type) const {
+    std::vector<std::string> out;
+    for (const auto& e : logs)
+      if (e.type == type) out.push_back(e.message);
+    return out;
+  }
+
+  TempDir dir;
+  std::vector<engine::LogEntry> logs;
+  std::vector<CrashRecord> reports;
+
+ private:
+  static void ResetCore() {
+    engine::Resources::ClearCache();
+    AppData::SetChannelData(nullptr);
+    AppData::SetHotUpdateData(nullptr);
+    ThirdPartyConst::Reset();
+    TablaConst::ForgetWrittenSettings();
+    MultiLanguageUtil::ClearCaches();
+    PersistentDataMgr::Version.clear();
+    AppConst::DebugMode = false;
+    HostLinks::Get() = HostLinks();
+    SystemLanguage::SetSource(nullptr);
+    Logger::SetLevel(LogLevel::DebugLevel);
+  }
+
+  std::unique_ptr<engine::Preferences> prefs_;
+};
+
+}  // namespace tabla::testing

@@ -1,0 +1,64 @@
+#include "http_side.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace tabla::devserver {
+
+struct HttpSide::Impl {
+  httplib::Server server;
+  std::thread thread;
+};
+
+HttpSide::HttpSide() : impl_(std::make_unique<Impl>()) {
+  httplib::Server& s = impl_->server;
+  // Enough workers for a client that keeps a few connections alive while opening others.
+  s.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Its keep-alive wait answers a reused connection only every few milliseconds; a new connection
+  // per request is quicker on loopback.
+  s.set_keep_alive_max_count(1);
+  s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("hello from devserver", "text/plain");
+  });
+  s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    const size_t q = req.target.find('?');
+    res.set_content(q == std::string::npos ? std::string() : req.target.substr(q + 1), "text/plain");
+  });
+  s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.body, req.has_header("Content-Type") ? req.get_header_value("Content-Type").c_str()
+                                                             : "application/octet-stream");
+  });
+  s.Get("/download", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Disposition", "attachment; filename=\"payload.bin\"");
+    res.set_content("payload", "application/octet-stream");
+  });
+  s.Get("/redirect",
+        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 302); });
+  s.Get(R"(/status/(\d{3}))", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_content("status " + std::string(req.matches[1]), "text/plain");
+  });
+}
+
+HttpSide::~HttpSide() {
+  Stop();
+}
+
+void HttpSide::Start(int port) {
+  httplib::Server& s = impl_->server;
+  port_ = port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (port_ <= 0)
+    throw std::runtime_error("devserver: cannot listen for HTTP on 127.0.0.1:" + std::to_string(port));
+  // Bound already: connections made before the loop starts wait in the listen queue.
+  impl_->thread = std::thread([&s] { s.listen_after_bind(); });
+}
+
+void HttpSide::Stop() {
+  if (!impl_->thread.joinable()) return;
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
+}  // namespace tabla::devserver

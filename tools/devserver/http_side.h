@@ -1,0 +1,33 @@
+// HttpSide: the dev server's HTTP answers on 127.0.0.1, for the demo and the benchmarks:
+//   GET  /hello            "hello from devserver" (text/plain)
+//   GET  /echo?...         the query text as the body
+//   POST /echo             the request body, with its content type
+//   GET  /download         "payload" as an attachment (Content-Disposition)
+//   HEAD|GET /redirect     302 to /hello
+//   GET  /status/<code>    that status with the body "status <code>"
+// Stop() (also by the destructor) stops the server and joins its thread.
+#pragma once
+
+#include <memory>
+
+namespace tabla::devserver {
+
+class HttpSide {
+ public:
+  HttpSide();
+  ~HttpSide();
+  HttpSide(const HttpSide&) = delete;
+  HttpSide& operator=(const HttpSide&) = delete;
+
+  // Listens on 127.0.0.1:port (0: any free port); throws std::runtime_error when it cannot.
+  void Start(int port);
+  void Stop();
+  int port() const { return port_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+};
+
+}  // namespace tabla::devserver
