@@ -47,6 +47,8 @@ class UpdateManagerLink : public Link<UpdateManagerLink> {
 class LocalHotfixLink : public Link<LocalHotfixLink> {
  public:
   virtual bool isLocalHotfix() { return false; }
+  // The development server's version-information URL (read while the switch is on).
+  virtual std::string HotUpdateUrl() { return {}; }
 };
 
 // ResourceManager: built-in resources and self-described bundles.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tabla {
@@ -22,9 +23,15 @@ class CorvanaFSMState {
   // `next` is null when the machine is released.
   virtual void OnLeave(CorvanaFSMState* next) = 0;
 
+ protected:
+  // Expires when the state goes. Routines a state starts outlive it on the routine host; they hold
+  // the token and end once it has expired.
+  std::weak_ptr<void> LifeToken() const { return life_; }
+
  private:
   std::uint32_t id_;
   std::string name_;
+  std::shared_ptr<void> life_ = std::make_shared<char>(0);
 };
 
 }  // namespace tabla

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tabla {
 
@@ -32,6 +33,8 @@ class IGameModuleManager {
   virtual IGameModule* FindModule(const std::string& name) const = 0;
   virtual bool HasModule(const std::string& name) const = 0;
   virtual int ModuleCount() const = 0;
+  // The modules in registry order (the order they were added), as a copy for one pass.
+  virtual std::vector<std::shared_ptr<IGameModule>> Modules() const = 0;
 
   // The module when present and of type M, else null.
   template <class M>

@@ -1,5 +1,5 @@
 // SDKModule: a routing module for SDK results keyed by "Method". The host never creates one and
-// nothing listens to CallBackNotify; it is kept for the scripts' binding.
+// nothing listens to CallBackNotify.
 #pragma once
 
 #include <string>

@@ -1,0 +1,30 @@
+#include "core/lua_bindings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tabla {
+namespace {
+
+std::vector<LuaBindings::Binder>& Binders() {
+  static std::vector<LuaBindings::Binder> binders;
+  return binders;
+}
+
+}  // namespace
+
+void LuaBindings::Add(Binder binder) {
+  auto& binders = Binders();
+  if (binder && std::find(binders.begin(), binders.end(), binder) == binders.end()) binders.push_back(binder);
+}
+
+void LuaBindings::BindAll(engine::lua::State& state) {
+  BindCoreModules(state);
+  for (Binder binder : Binders()) binder(state);
+}
+
+void LuaBindings::Clear() {
+  Binders().clear();
+}
+
+}  // namespace tabla

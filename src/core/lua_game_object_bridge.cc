@@ -1,0 +1,29 @@
+#include "core/lua_game_object_bridge.h"
+
+#include <string>
+
+#include "core/lua_module.h"
+#include "core/tabla_client.h"
+
+namespace tabla {
+
+LuaModule* LuaGameObjectBridge::luaModule() const {
+  return lua_module_ && lua_module_ == LuaModule::instance() ? lua_module_ : nullptr;
+}
+
+void LuaGameObjectBridge::Notify(const char* what) const {
+  if (LuaObjectID == -1 || gameobjectNotify.empty()) return;
+  gameobjectNotify.Invoke(std::to_string(LuaObjectID), ScriptValue(what));
+}
+
+void LuaGameObjectBridge::Awake() {
+  TablaClient* client = TablaClient::Instance();
+  lua_module_ = client ? client->FindModule<LuaModule>("LuaModule") : nullptr;
+  Notify("Start");
+}
+
+void LuaGameObjectBridge::OnDestroy() {
+  Notify("Destroy");
+}
+
+}  // namespace tabla
