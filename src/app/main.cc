@@ -1,4 +1,5 @@
-// tabla-player: runs an app folder (by default the demo app) on the headless engine.
+// tabla-player: runs an app folder (by default the demo app) on the headless engine, with the host's
+// layers composed, so that a first scene holding TablaClient starts the host.
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "app/host_commands.h"
+#include "app/host_composition.h"
 #include "engine/app_player.h"
 #include "engine/log.h"
 
@@ -18,7 +21,8 @@ constexpr const char* kUsage =
     "usage: tabla-player [--app DIR] [--data DIR] [--cache DIR] [--platform android|desktop]\n"
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
     "                    [--settings FILE]\n"
-    "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME\n";
+    "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
+    "dialog confirm, dialog cancel\n";
 
 std::atomic<bool> stop_signal{false};
 
@@ -107,7 +111,7 @@ void ReadCommands(engine::AppPlayer& player, const std::atomic<bool>& done) {
     while ((newline = pending.find('\n')) != std::string::npos) {
       std::string line = pending.substr(0, newline);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      player.Command(std::move(line));
+      player.Command(tabla::TranslateHostCommand(line));
       pending.erase(0, newline + 1);
     }
   }
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+  tabla::ComposeHost();
   try {
     engine::AppPlayer player(options);
     player.LoadFirstScene();

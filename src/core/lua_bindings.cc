@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/bind_core_services.h"
+
 namespace tabla {
 namespace {
 
@@ -20,6 +22,7 @@ void LuaBindings::Add(Binder binder) {
 
 void LuaBindings::BindAll(engine::lua::State& state) {
   BindCoreModules(state);
+  BindCoreServices(state);
   for (Binder binder : Binders()) binder(state);
 }
 

@@ -1,6 +1,6 @@
 // LuaBindings: what makes host classes reachable by the scripts. Every new Lua state gets the core's
-// classes and delegate types first, then the binders of the other layers in the order they were
-// added (the composition root adds them at start-up).
+// classes and delegate types first (BindCoreModules, BindCoreServices), then the binders of the other layers
+// in the order they were added (the composition root adds them at start-up).
 //
 // Main thread only.
 #pragma once

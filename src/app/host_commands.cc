@@ -1,0 +1,15 @@
+#include "app/host_commands.h"
+
+#include <sstream>
+
+namespace tabla {
+
+std::string TranslateHostCommand(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb, button;
+  in >> verb >> button;
+  if (verb != "dialog") return line;
+  return "send TipsManager DialogButton " + button;
+}
+
+}  // namespace tabla

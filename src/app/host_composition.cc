@@ -1,0 +1,26 @@
+#include "app/host_composition.h"
+
+#include "content/content_setup.h"
+#include "core/core_component_types.h"
+#include "core/core_data_types.h"
+#include "core/root_services.h"
+#include "net/net_core_links.h"
+#include "platform/platform_setup.h"
+#include "ui/ui_setup.h"
+
+namespace tabla {
+
+void ComposeHost() {
+  RegisterCoreDataTypes();
+  RegisterCoreComponentTypes();
+  RegisterContentTypes();
+  RegisterUiTypes();
+  RegisterPlatformTypes();
+  InstallContentLinks();
+  InstallUiLinks();
+  InstallNetLinks();
+  InstallPlatformLinks();
+  ConnectRootServices();
+}
+
+}  // namespace tabla

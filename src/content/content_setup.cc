@@ -1,0 +1,65 @@
+#include "content/content_setup.h"
+
+#include <memory>
+
+#include "content/resource_manager.h"
+#include "content/update_manager.h"
+#include "content/version_manager.h"
+#include "core/content_links.h"
+#include "engine/type_registry.h"
+
+namespace tabla {
+namespace {
+
+class PackageLink final : public VersionManagerLink {
+ public:
+  engine::Routine Init() override { return VersionManager::Init(); }
+  bool Contains(const std::string& path) override { return VersionManager::Contains(path); }
+  std::optional<std::string> LoadTextAsset(const std::string& path) override {
+    return VersionManager::LoadTextAsset(path);
+  }
+  void ClearDownloadData() override { VersionManager::ClearDownloadData(); }
+  void HandleAutoDownload() override { VersionManager::HandleAutoDownload(); }
+  CorvanaDelegates::ObjectDelegate* InitCallBack() override { return &VersionManager::InitCallBack; }
+};
+
+class UpdateLink final : public UpdateManagerLink {
+ public:
+  engine::Routine RequestVersionInfo(bool showProgress) override {
+    return UpdateManager::RequestVersionInfo(showProgress);
+  }
+  engine::Routine HotUpdateHandle(std::function<void()> finishFunc) override {
+    return UpdateManager::Instance()->HotUpdateHandle(std::move(finishFunc));
+  }
+  void SkipHotUpdate() override { UpdateManager::Instance()->SkipHotUpdate(); }
+};
+
+class HotfixLink final : public LocalHotfixLink {
+ public:
+  bool isLocalHotfix() override { return LocalHotfix::isLocalHotfix; }
+  std::string HotUpdateUrl() override { return LocalHotfix::HotUpdateUrl; }
+};
+
+class ResourcesLink final : public ResourceManagerLink {
+ public:
+  void Update() override { ResourceManager::Instance()->Update(); }
+  CorvanaDelegates::ObjectDelegate* InitCallBack() override { return &ResourceManager::InitCallBack; }
+};
+
+}  // namespace
+
+void RegisterContentTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::TypeRegistry::AddComponent<VersionManager>();
+}
+
+void InstallContentLinks() {
+  VersionManagerLink::Install(std::make_shared<PackageLink>());
+  UpdateManagerLink::Install(std::make_shared<UpdateLink>());
+  LocalHotfixLink::Install(std::make_shared<HotfixLink>());
+  ResourceManagerLink::Install(std::make_shared<ResourcesLink>());
+}
+
+}  // namespace tabla

@@ -1,0 +1,71 @@
+#include "net/net_core_links.h"
+
+#include <memory>
+
+#include "core/net_links.h"
+#include "net/http/corvana_http_client.h"
+#include "net/tcp/tcp_client.h"
+
+namespace tabla {
+namespace {
+
+class ConnectionLink final : public TcpClientLink {
+ public:
+  void disConnect() override { tcp::TcpClient::Instance()->disConnect(); }
+  void TickClient() override { tcp::TcpClient::Instance()->TickClient(); }
+};
+
+class HttpLink final : public CorvanaHttpClientLink {
+ public:
+  void releaseMessage() override { net::CorvanaHttpClient::Instance()->releaseMessage(); }
+};
+
+void RelayPacket(const std::shared_ptr<tcp::InputPacket>& packet) {
+  const std::string& body = packet->HasBody() || !packet->memBuffer() ? packet->Body() : *packet->memBuffer();
+  TcpClientLink::Get().ReceiveTcpHanler.Invoke(PacketView{packet->CommandID(), packet->ErrorCode(), body});
+}
+
+void RelayTcpError(const std::string& error) {
+  TcpClientLink::Get().TcpErrorHandler.Invoke(error);
+}
+
+void RelayHttp(const std::string& id, const std::string& json) {
+  CorvanaHttpClientLink::Get().ReceiveHttpHandler.Invoke(id, json);
+}
+
+void RelayHttpBytes(const std::string& id, const std::string& bytes) {
+  CorvanaHttpClientLink::Get().ReceiveHttpBytesHandler.Invoke(id, bytes);
+}
+
+void RelayHttpError(const std::string& url, const std::string& error) {
+  CorvanaHttpClientLink::Get().HttpErrorHandler.Invoke(url, error);
+}
+
+void RelayDetection(const std::string& res) {
+  CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.Invoke(res);
+}
+
+// The facades' handler fields forward to whichever links are installed; subscribed once.
+void SubscribeRelays() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  tcp::TcpClient& tcp = *tcp::TcpClient::Instance();
+  tcp.ReceiveTcpHanler.Add(&RelayPacket);
+  tcp.TcpErrorHandler.Add(&RelayTcpError);
+  net::CorvanaHttpClient& http = *net::CorvanaHttpClient::Instance();
+  http.ReceiveHttpHandler.Add(&RelayHttp);
+  http.ReceiveHttpBytesHandler.Add(&RelayHttpBytes);
+  http.HttpErrorHandler.Add(&RelayHttpError);
+  http.ReceiveNetDetectionHandler.Add(&RelayDetection);
+}
+
+}  // namespace
+
+void InstallNetLinks() {
+  TcpClientLink::Install(std::make_shared<ConnectionLink>());
+  CorvanaHttpClientLink::Install(std::make_shared<HttpLink>());
+  SubscribeRelays();
+}
+
+}  // namespace tabla

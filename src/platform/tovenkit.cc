@@ -1,0 +1,15 @@
+#include "platform/tovenkit.h"
+
+#include "engine/settings.h"
+
+namespace tabla {
+
+int Tovenkit::GetAPILevel() const {
+  return static_cast<int>(engine::Settings::Global().GetInt(kApiLevelSetting, 0));
+}
+
+bool Tovenkit::FixAndroidOCrash() const {
+  return engine::Settings::Global().GetBool(kFixAndroidOCrashSetting, false);
+}
+
+}  // namespace tabla
