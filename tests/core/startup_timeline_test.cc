@@ -61,6 +61,7 @@ TEST_F(StartupTimelineTest, AFirstStartRunsTheWholeRoadInOrder) {
   EXPECT_EQ(TablaClient::Instance()->FSM()->CurState()->Name(), "AppRun");
   EXPECT_EQ(PersistentDataMgr::GetInt(TablaConst::RunningKey), 1);
   EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+  for (const auto& r : env.reports) ADD_FAILURE() << r.name << ": " << r.message;
 }
 
 // Start-up roads by stored stamp, language folder, debug build and local hot fix.
