@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/content_links.h"
+#include "core/core_component_types.h"
 #include "core/lua_bindings.h"
 #include "core/net_links.h"
 #include "core/number_text.h"
@@ -267,6 +268,7 @@ class HostFixture : public ::testing::Test {
 
   void SetUp() override {
     TablaClient::ResetProcessState();
+    RegisterCoreComponentTypes();
     engine::Log::SetPassAll(true);
     engine::Log::AddListener([this](const engine::LogEntry& e) { JournalLog(e); });
     package = std::make_shared<FakePackage>(&journal);
