@@ -27,6 +27,7 @@ void TipsManager::Finish() {
 void TipsManager::PressConfirm() {
   if (tipsList_.empty()) return;
   TipsData head = tipsList_.front();
+  Logger::Infor("[Dialog " + head.id + "] " + head.confirmBtnText + " pressed");
   Finish();
   if (head.confirmEvent) {
     head.confirmEvent();
@@ -38,6 +39,7 @@ void TipsManager::PressConfirm() {
 void TipsManager::PressCancel() {
   if (tipsList_.empty()) return;
   TipsData head = tipsList_.front();
+  Logger::Infor("[Dialog " + head.id + "] " + head.cancelBtnText + " pressed");
   Finish();
   if (head.cancelEvent) head.cancelEvent();
 }

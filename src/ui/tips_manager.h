@@ -2,7 +2,8 @@
 // dialog is "shown" as a log line:
 //   [Dialog <id>] <content> [<confirm text>] [<cancel text>]
 // and its buttons are pressed by the message "DialogButton" with "confirm" or "cancel" (the player's
-// `dialog confirm` and `dialog cancel` commands send it to the object "TipsManager").
+// `dialog confirm` and `dialog cancel` commands send it to the object "TipsManager"), which logs
+// "[Dialog <id>] <button text> pressed".
 //
 // Push replaces an empty button text by "Confirm" or "Cancel" and queues the dialog; the first one
 // queued is shown at once. Confirm runs the confirm action, or the cancel action when there is no
