@@ -8,6 +8,7 @@
 #include "core/persistent_data_mgr.h"
 #include "core/tabla_const.h"
 #include "core/util.h"
+#include "engine/application.h"
 #include "engine/files.h"
 #include "host_fixture.h"
 
@@ -169,6 +170,33 @@ TEST_F(StartupTimelineTest, ASecondRootWaitsAFrameAndStartsTheWrappersAgain) {
       journal.TimeOf("BuglyToolkit.OnInit") - journal.TimeOf("UpdateManager.RequestVersionInfo(False)"),
       1.0 / 30, 1e-6);
   EXPECT_EQ(journal.Count("BuglyToolkit.OnInit"), 1u);
+}
+
+}  // namespace
+}  // namespace tabla
+
+namespace tabla {
+namespace {
+
+class AndroidRoadTest : public testing::HostFixture {};
+
+TEST_F(AndroidRoadTest, StreamingAssetsComeThroughWebRequestsAndAMissingFileOnlyLogs) {
+  engine::Application::Configure({env.app(), env.data(), env.cache()}, engine::Platform::Android);
+  WriteStreaming("CSLanguage/SupportLanguage.txt", R"({"common": "en,ph,id"})");
+  StartRoot();
+  ASSERT_TRUE(RunUntilEvent("script OnStart"));
+  const std::filesystem::path languages = Util::LanguageDirectory();
+  ASSERT_TRUE(RunUntil([&] { return engine::files::Exists(languages / "CSLocalizable_PH.txt"); }));
+  EXPECT_EQ(PersistentDataMgr::GetInt(TablaConst::DeviceTimeStampKey), kStamp);
+  EXPECT_EQ(testing::ReadFile(languages / "CSLocalizable_EN.txt"),
+            testing::ReadFile(env.app() / "StreamingAssets/CSLanguage/CSLocalizable_EN.txt"));
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& m : env.Messages(engine::LogType::Info))
+      if (m.rfind("ReleaseResources  file is wrong ::", 0) == 0) return true;
+    return false;
+  }));
+  EXPECT_FALSE(engine::files::Exists(languages / "CSLocalizable_ID.txt"));
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace
