@@ -3,7 +3,9 @@
 #include "content/content_setup.h"
 #include "core/core_component_types.h"
 #include "core/core_data_types.h"
+#include "core/lua_bindings.h"
 #include "core/root_services.h"
+#include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
@@ -21,6 +23,7 @@ void ComposeHost() {
   InstallNetLinks();
   InstallPlatformLinks();
   ConnectRootServices();
+  LuaBindings::Add(&BindNet);
 }
 
 }  // namespace tabla
