@@ -24,6 +24,7 @@ class HostPlayerTest : public ::testing::Test {
   // Runs the player on the copy with `args`; `feed` is a shell command whose output is the player's
   // standard input. Returns the exit status; *out gets what the player wrote.
   int Run(const std::string& args, const std::string& feed, std::string* out) {
+    std::filesystem::remove(dir / "out.txt");  // the feed must not read an earlier run's output
     const std::string cmd = "(" + feed + ") | " + kPlayer + " --app " + app.string() + " --data " +
                             (dir / "data").string() + " --cache " + (dir / "cache").string() + " " + args +
                             " > " + (dir / "out.txt").string() + " 2>&1";
@@ -33,6 +34,11 @@ class HostPlayerTest : public ::testing::Test {
   }
   static bool Has(const std::string& out, const std::string& text) {
     return out.find(text) != std::string::npos;
+  }
+  // A feed that waits (at most 30 s) until the player has written `text`, then sends `line`.
+  std::string After(const std::string& text, const std::string& line) const {
+    return "for i in $(seq 300); do grep -qF '" + text + "' " + (dir / "out.txt").string() +
+           " 2>/dev/null && break; sleep 0.1; done; echo " + line;
   }
 
   TempDir dir;
@@ -75,11 +81,13 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   EXPECT_TRUE(Has(out, "demo LuaAPI.Native.OnNotify demo.escape nil")) << out;
 
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
-  ASSERT_EQ(Run("--platform desktop --seconds 20 --log-all", "sleep 2; echo dialog confirm", &out), 0);
+  ASSERT_EQ(
+      Run("--platform desktop --seconds 30 --log-all", After("[Dialog InitFaild]", "dialog confirm"), &out),
+      0);
   EXPECT_TRUE(Has(out, "[Dialog InitFaild] Run:")) << out;
   EXPECT_TRUE(Has(out, "[Dialog InitFaild] Confirm pressed")) << out;
-  // The confirm button quits: the run ends long before its 20 seconds.
-  EXPECT_FALSE(Has(out, "demo heartbeat 10")) << out;
+  // The confirm button quits: the run ends long before its 30 seconds.
+  EXPECT_FALSE(Has(out, "demo heartbeat 20")) << out;
 }
 
 }  // namespace
