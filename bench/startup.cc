@@ -23,7 +23,7 @@ namespace {
 
 const std::filesystem::path kDemo = std::filesystem::path(TABLA_SOURCE_DIR) / "examples/demo";
 
-// A player on the demo app with its own data folders under /tmp; a log listener notes "demo Main".
+// A player on the demo app with its own data folders under /tmp; a log listener watches for "demo Main".
 class DemoHost {
  public:
   explicit DemoHost(const std::filesystem::path& folders) {

@@ -244,22 +244,22 @@ class StartWatcher final : public engine::Component {
 // Test scripts: every "LuaAPI" function the host calls logs "script <what>".
 inline const char* kJournalMainLua = R"(
 LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
-local function note(...)
+local function say(...)
   local parts = {}
   for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
   Logger.Infor("script " .. table.concat(parts, " "))
 end
-function Main() note("Main") end
-function LuaAPI.GameUpdate(dt, udt) note("GameUpdate", string.format("%.4f", dt), string.format("%.4f", udt)) end
-function LuaAPI.Tcp.OnStart() note("OnStart") end
-function LuaAPI.Tcp.OnSocket(cmd, code, body) note("OnSocket", cmd, code, body) end
-function LuaAPI.Http.OnNotify(id, result) note("Http.OnNotify", id, result) end
-function LuaAPI.Native.OnNotify(id, arg) note("Native.OnNotify", id, arg) end
-function LuaAPI.UI.OnNotify(id, a, b) note("UI.OnNotify", id, a, b) end
-function LuaAPI.UI.OnEvent(id, a, b, c) note("UI.OnEvent", id, a, b, c) end
-function LuaAPI.KestroGameObjectNotify(id, msg) note("KestroGameObjectNotify", id, msg) end
-function LuaAPI.OnTextDownload(url, result, text) note("OnTextDownload", url, result, text) end
-function LuaAPI.OnTextureDownload(url, result, tex) note("OnTextureDownload", url, result, tex) end
+function Main() say("Main") end
+function LuaAPI.GameUpdate(dt, udt) say("GameUpdate", string.format("%.4f", dt), string.format("%.4f", udt)) end
+function LuaAPI.Tcp.OnStart() say("OnStart") end
+function LuaAPI.Tcp.OnSocket(cmd, code, body) say("OnSocket", cmd, code, body) end
+function LuaAPI.Http.OnNotify(id, result) say("Http.OnNotify", id, result) end
+function LuaAPI.Native.OnNotify(id, arg) say("Native.OnNotify", id, arg) end
+function LuaAPI.UI.OnNotify(id, a, b) say("UI.OnNotify", id, a, b) end
+function LuaAPI.UI.OnEvent(id, a, b, c) say("UI.OnEvent", id, a, b, c) end
+function LuaAPI.KestroGameObjectNotify(id, msg) say("KestroGameObjectNotify", id, msg) end
+function LuaAPI.OnTextDownload(url, result, text) say("OnTextDownload", url, result, text) end
+function LuaAPI.OnTextureDownload(url, result, tex) say("OnTextureDownload", url, result, tex) end
 )";
 
 class HostFixture : public ::testing::Test {

@@ -87,7 +87,7 @@ TEST_F(LuaHostTest, TheSearchListHoldsTheFourFoldersOnce) {
 struct RouteCase {
   const char* name;
   std::function<void(LuaHostTest&)> fire;
-  const char* note;  // the journalled script note
+  const char* line;  // the journalled script line
 };
 
 void PrintTo(const RouteCase& c, std::ostream* os) {
@@ -102,7 +102,7 @@ class RouteTest : public LuaHostTest, public ::testing::WithParamInterface<Route
 TEST_P(RouteTest, EachSourceReachesItsLuaApiFunction) {
   const RouteCase& c = GetParam();
   c.fire(*this);
-  EXPECT_EQ(journal.events, std::vector<std::string>{c.note});
+  EXPECT_EQ(journal.events, std::vector<std::string>{c.line});
 }
 
 INSTANTIATE_TEST_SUITE_P(

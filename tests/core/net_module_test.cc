@@ -9,16 +9,16 @@
 namespace tabla {
 namespace {
 
-// Byte-exact script notes: bodies as hex.
+// Scripts that log byte-exact: bodies as hex.
 const char* kNetMainLua = R"(
 LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
 local function hex(s) return (s:gsub(".", function(c) return string.format("%02x", c:byte()) end)) end
-local function note(...) Logger.Infor("script " .. table.concat({...}, " ")) end
+local function say(...) Logger.Infor("script " .. table.concat({...}, " ")) end
 function Main() end
-function LuaAPI.GameUpdate() note("GameUpdate") end
-function LuaAPI.Tcp.OnStart() note("OnStart") end
-function LuaAPI.Tcp.OnSocket(cmd, code, body) note("OnSocket", tostring(cmd), tostring(code), hex(body)) end
-function LuaAPI.Http.OnNotify(id, result) note("Http.OnNotify", id, hex(result)) end
+function LuaAPI.GameUpdate() say("GameUpdate") end
+function LuaAPI.Tcp.OnStart() say("OnStart") end
+function LuaAPI.Tcp.OnSocket(cmd, code, body) say("OnSocket", tostring(cmd), tostring(code), hex(body)) end
+function LuaAPI.Http.OnNotify(id, result) say("Http.OnNotify", id, hex(result)) end
 )";
 
 std::string Hex(const std::string& s) {
