@@ -74,8 +74,8 @@ void BindAppConst(lua::Binder& bind) {
       .StaticField<&C::AppPrefix>("AppPrefix")
       .StaticField<&C::WebUrl>("WebUrl")
       .StaticField<&C::UserId>("UserId")
-      .StaticField<&C::SocketPort>("SocketPort")
-      .StaticField<&C::SocketAddress>("SocketAddress")
+      .StaticProperty<&C::SocketPort, &C::SetSocketPort>("SocketPort")
+      .StaticProperty<&C::SocketAddress, &C::SetSocketAddress>("SocketAddress")
       .StaticProperty<&C::FrameworkRoot>("FrameworkRoot");
 }
 

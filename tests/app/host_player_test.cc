@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using tabla::testing::ChildProcess;
 using tabla::testing::ReadFile;
 using tabla::testing::RunCommand;
 using tabla::testing::TempDir;
@@ -81,6 +83,10 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   EXPECT_TRUE(Has(out, "demo LuaAPI.Native.OnNotify demo.escape nil")) << out;
 
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
+  // A heartbeat beside the root shows how long the run went on.
+  WriteFile(app / "Scenes/Init.scene",
+            R"({"objects": [{"name": "TablaClient", "components": [{"$type": "TablaClient"}]},
+      {"name": "Beat", "components": [{"$type": "Heartbeat", "message": "demo heartbeat"}]}]})");
   ASSERT_EQ(
       Run("--platform desktop --seconds 30 --log-all", After("[Dialog InitFaild]", "dialog confirm"), &out),
       0);
@@ -88,6 +94,28 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   EXPECT_TRUE(Has(out, "[Dialog InitFaild] Confirm pressed")) << out;
   // The confirm button quits: the run ends long before its 30 seconds.
   EXPECT_FALSE(Has(out, "demo heartbeat 20")) << out;
+}
+
+TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
+  ChildProcess server({std::string(TABLA_BINARY_DIR) + "/tools/devserver/devserver", "--port", "0",
+                       "--http-port", "0", "--lifetime", "60", "--key", "demo-key-0123456"});
+  const int tcp = server.Number("tcp"), http = server.Number("http");
+  ASSERT_GT(tcp, 0) << server.first_line();
+  ASSERT_GT(http, 0) << server.first_line();
+  WriteFile(
+      dir / "settings.json", R"({"player": {"firstScene": "Init"}, "core": {"socketAddress": "127.0.0.1",
+      "socketPort": )" + std::to_string(tcp) +
+                                 R"(, "hotUpdateURLHost": "127.0.0.1:)" + std::to_string(http) + R"("}})");
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --seconds 30 --log-all --settings " + (dir / "settings.json").string(),
+                After("demo LuaAPI.Http.OnNotify", "quit"), &out),
+            0);
+  for (const char* line :
+       {"demo: got a 16-byte key, encryption on", "demo echo 1: hello 1 \\x00\\xFF",
+        "demo echo 3: hello 3 \\x00\\xFF", "demo LuaAPI.Http.OnNotify demo.hello hello from devserver"})
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  EXPECT_FALSE(Has(out, "[error]")) << out;
+  EXPECT_FALSE(Has(out, "demo-key-0123456")) << "the key is never logged";
 }
 
 }  // namespace

@@ -26,11 +26,14 @@ class PlayerTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(PlayerTest, RunsTheDemoForTheFramesAsked) {
+TEST_F(PlayerTest, RunsTheFramesAsked) {
+  WriteFile(dir / "app/settings.json", "{}");
+  WriteFile(dir / "app/Scenes/Init.scene",
+            R"({"objects": [{"name": "Beat", "components": [{"$type": "Heartbeat", "message": "beat"}]}]})");
   std::string out;
-  EXPECT_EQ(Run("--virtual-clock --frames 95 --log-all", "", &out), 0);
-  EXPECT_NE(out.find("[info] demo heartbeat 3"), std::string::npos) << out;
-  EXPECT_EQ(out.find("demo heartbeat 4"), std::string::npos) << out;
+  EXPECT_EQ(Run("--app " + (dir / "app").string() + " --virtual-clock --frames 95 --log-all", "", &out), 0);
+  EXPECT_NE(out.find("[info] beat 3"), std::string::npos) << out;
+  EXPECT_EQ(out.find("beat 4"), std::string::npos) << out;
 }
 
 TEST_F(PlayerTest, CommandsOnStandardInput) {

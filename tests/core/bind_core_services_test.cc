@@ -78,8 +78,8 @@ TEST_F(BindCoreServicesTest, ReadsAndWritesReachTheHost) {
   TablaConst::RunningKey = "RunningKey";
   EXPECT_EQ(TablaConst::IPKeyValue(), "script-key");
   EXPECT_TRUE(AppConst::DebugMode);
-  EXPECT_EQ(AppConst::SocketPort, 9001);
-  AppConst::SocketPort = 0;
+  EXPECT_EQ(AppConst::SocketPort(), 9001);
+  AppConst::ForgetWrittenSettings();
   EXPECT_EQ(AppData::ChannelData()->Svn, 99);
   EXPECT_EQ(Logger::Level(), LogLevel::ErrorLevel);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("p_n"), 3);

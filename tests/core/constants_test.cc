@@ -75,6 +75,21 @@ TEST(TablaConstTest, SettingsBackedFieldsReadSettingsUntilWritten) {
   EXPECT_EQ(TablaConst::IPHost(), "127.0.0.1:8081");
 }
 
+TEST(AppConstTest, TheGameServerComesFromSettingsUntilWritten) {
+  CoreEnv env;
+  EXPECT_EQ(AppConst::SocketAddress(), "");
+  EXPECT_EQ(AppConst::SocketPort(), 0);
+  engine::Settings::SetGlobal(
+      engine::Settings::FromJson(R"({"core": {"socketAddress": "127.0.0.1", "socketPort": 4100}})"));
+  EXPECT_EQ(AppConst::SocketAddress(), "127.0.0.1");
+  EXPECT_EQ(AppConst::SocketPort(), 4100);
+  AppConst::SetSocketPort(9);
+  EXPECT_EQ(AppConst::SocketPort(), 9);
+  engine::Settings::SetGlobal(engine::Settings::FromJson(R"({"core": {"socketPort": 70000}})"));
+  AppConst::ForgetWrittenSettings();
+  EXPECT_THROW(AppConst::SocketPort(), engine::SettingsError);
+}
+
 TEST(UtilTest, FolderFormulas) {
   CoreEnv env;
   const std::string data = env.data().string();

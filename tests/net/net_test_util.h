@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/child_process.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -90,63 +91,6 @@ inline bool PollUntil(const std::function<bool()>& done, const std::function<voi
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
-
-// A child process started with an argument vector (no shell); its first line of standard output
-// is read at start, the rest is left unread. Killed and reaped on destruction.
-class ChildProcess {
- public:
-  explicit ChildProcess(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    close(out[1]);
-    out_ = out[0];
-    first_line_ = ReadLine(std::chrono::seconds(20));
-  }
-  ~ChildProcess() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    close(out_);
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  const std::string& first_line() const { return first_line_; }
-  // The number after "key=" in the first line, or -1.
-  int Number(const std::string& key) const {
-    const size_t at = first_line_.find(key + "=");
-    return at == std::string::npos ? -1 : std::stoi(first_line_.substr(at + key.size() + 1));
-  }
-  // The next line of output, empty at the end or after `limit`.
-  std::string ReadLine(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string line;
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return line;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return line;
-      char c;
-      if (read(out_, &c, 1) != 1 || c == '\n') return line;
-      line += c;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string first_line_;
-};
 
 // Descriptors of this process that are sockets.
 inline int OpenSocketCount() {

@@ -88,6 +88,7 @@ class CoreEnv {
     AppData::SetHotUpdateData(nullptr);
     ThirdPartyConst::Reset();
     TablaConst::ForgetWrittenSettings();
+    AppConst::ForgetWrittenSettings();
     MultiLanguageUtil::ClearCaches();
     PersistentDataMgr::Version.clear();
     AppConst::DebugMode = false;

@@ -5,6 +5,44 @@ local ESCAPE = "demo.escape"
 
 LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
 
+-- The game server: the dev server that ./tabla demo starts hands over a key in a plain packet, then
+-- echoes what it gets. The demo switches encryption on, sends three packets and, once they are back,
+-- makes an HTTP request to the server's HTTP side.
+local TCP, Net = Velmora.TCP, Velmora.Net
+local KEY_CMD, ECHO_CMD, PACKETS = 1, 4101, 3
+local net = { key = nil, echoed = 0 }
+
+local function start_network()
+  local address, port = Dravik.AppConst.SocketAddress, Dravik.AppConst.SocketPort
+  if address == "" or port == 0 then
+    log("demo: no game server configured (settings core.socketAddress and core.socketPort)")
+    return
+  end
+  log(string.format("demo: connecting to %s:%d", address, port))
+  TCP.TcpClient.getInstance():connectWithIP(address, port)
+end
+
+local function printable(bytes)
+  return (bytes:gsub("[^%w%p ]", function(c) return string.format("\\x%02X", c:byte()) end))
+end
+
+local function on_packet(cmd, body)
+  if cmd == KEY_CMD and not net.key then
+    net.key = body
+    TCP.TcpClient.SetEncrypt(true, body)
+    log(string.format("demo: got a %d-byte key, encryption on", #body))
+    for i = 1, PACKETS do TCP.TcpClient.sendPbf(ECHO_CMD, "hello " .. i .. " \0\255") end
+  elseif cmd == ECHO_CMD then
+    net.echoed = net.echoed + 1
+    log(string.format("demo echo %d: %s", net.echoed, printable(body)))
+    if net.echoed == PACKETS then
+      local url = "http://" .. TablaConst.HotUpdateURLHost .. "/hello"
+      log("demo: HTTP GET " .. url)
+      Net.CorvanaHttpClient.getInstance():get("demo.hello", url)
+    end
+  end
+end
+
 function Main()
   -- Preferences survive a start with the same build time stamp; a new stamp wipes them.
   local starts = PersistentDataMgr.GetInt("demo.starts", 0) + 1
@@ -25,10 +63,15 @@ end
 
 function LuaAPI.Tcp.OnStart()
   log("demo LuaAPI.Tcp.OnStart")
+  start_network()
 end
 
 function LuaAPI.Tcp.OnSocket(cmd, code, body)
-  log(string.format("demo LuaAPI.Tcp.OnSocket %s %s %s", tostring(cmd), tostring(code), tostring(body)))
+  if cmd == KEY_CMD or cmd == ECHO_CMD then
+    on_packet(cmd, body)
+  else
+    log(string.format("demo LuaAPI.Tcp.OnSocket %s %s %s", tostring(cmd), tostring(code), tostring(body)))
+  end
 end
 
 function LuaAPI.Http.OnNotify(id, result)
