@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/math_expect.h"
+
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
+void ExpectNear(const Vector3& got, const Vector3& want) {
+  tabla::testing::ExpectNear(got, want, 1e-4f);
 }
 
 TEST(Matrix4x4Test, TrsScalesThenRotatesThenTranslates) {

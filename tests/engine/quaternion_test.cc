@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
+#include "support/math_expect.h"
+
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using tabla::testing::ExpectNear;
 
 // How far apart two rotations put the unit axes (whichever of q and -q they are). Unlike
 // Quaternion::Angle it has no dead zone around 0: 1e-4 is about 0.006 degrees.

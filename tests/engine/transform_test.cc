@@ -5,14 +5,14 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
+#include "support/math_expect.h"
 
 namespace engine {
 namespace {
 
 void ExpectNear(const Vector3& got, const Vector3& want, const char* what) {
-  EXPECT_NEAR(got.x, want.x, 1e-4) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-4) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-4) << what;
+  SCOPED_TRACE(what);
+  tabla::testing::ExpectNear(got, want, 1e-4f);
 }
 
 class TransformTest : public ::testing::Test {

@@ -5,14 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "support/math_expect.h"
+
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using tabla::testing::ExpectNear;
 
 TEST(VectorTest, EqualityIsApproximate) {
   EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1 + 5e-6f, 2, 3));
