@@ -8,9 +8,9 @@
 
 #include "core/coroutine_manager.h"
 #include "core/logger.h"
+#include "engine/http_status.h"
 #include "engine/log.h"
 #include "engine/web_await.h"
-#include "net/http/http_status.h"
 #include "net/http/multipart_body.h"
 
 namespace tabla::net {
@@ -132,9 +132,10 @@ engine::Routine CorvanaHttpClient::HttpPostRequest(CorvanaHttpArgument argument)
 }
 
 void CorvanaHttpClient::FinishBlockingPost(const CorvanaHttpArgument& argument, engine::WebRequest& www) {
-  const long code = www.responseCode();
+  const int code = static_cast<int>(www.responseCode());
+  const std::string_view description = engine::HttpReasonPhrase(code);
   engine::Log::Warning(
-      fmt::format("StatusCode：{0}， description:{1}", HttpStatusName(code), HttpStatusDescription(code)));
+      fmt::format("StatusCode：{0}， description:{1}", engine::HttpStatusName(code), description));
   if (code == 200) {
     if (AnyHeaderNameContainsContentDisposition(www.GetResponseHeaders())) {
       QueueBytes(argument.CommandID(), www.bytes());
@@ -142,7 +143,7 @@ void CorvanaHttpClient::FinishBlockingPost(const CorvanaHttpArgument& argument, 
       QueueText(argument.CommandID(), www.bytes());
     }
   } else if (HttpErrorHandler) {
-    QueueText("error:" + argument.CommandID(), std::string(kErrorPrefix) + HttpStatusDescription(code));
+    QueueText("error:" + argument.CommandID(), std::string(kErrorPrefix) + std::string(description));
   }
 }
 
