@@ -254,16 +254,6 @@ void World::CompactComponents() {
 
 // ---- the frame ----
 
-int World::AddFrameHook(std::function<void()> hook) {
-  int id = next_hook_++;
-  hooks_.push_back({id, std::move(hook)});
-  return id;
-}
-
-void World::RemoveFrameHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
-}
-
 void World::Post(std::function<void()> task) {
   std::lock_guard lock(posted_mu_);
   posted_.push_back(std::move(task));
@@ -296,14 +286,6 @@ void World::RunExternalWork() {
     }
   }
   web_->Deliver();
-  auto hooks = hooks_;
-  for (auto& h : hooks) {
-    try {
-      h.fn();
-    } catch (const std::exception& e) {
-      Log::Exception(e.what(), "in a frame hook");
-    }
-  }
 }
 
 void World::RunStarts() {

@@ -1,8 +1,8 @@
 // World: the engine's running state. It owns every scene object, runs the frame loop and the
 // routines, and receives work from other threads.
 //
-// One frame, in order: posted tasks and messages from other threads, finished web requests, the frame
-// hooks, pending Starts, fixed updates (fixed step, catching up), Updates, routines
+// One frame, in order: posted tasks and messages from other threads, finished web requests, pending
+// Starts, fixed updates (fixed step, catching up), Updates, routines
 // (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
 // destroys, a pending scene load, then the per-frame input state is cleared.
 //
@@ -68,9 +68,6 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   WebRequestService& web() { return *web_; }
 
-  // Runs `hook` at the start of every frame on the main thread (web request delivery and the like).
-  int AddFrameHook(std::function<void()> hook);
-  void RemoveFrameHook(int id);
 
   // Thread-safe: `task` runs on the main thread at the start of the next frame.
   void Post(std::function<void()> task);
@@ -131,12 +128,6 @@ class World {
   std::vector<Handle<Component>> pending_starts_;
   std::vector<Handle<Object>> pending_destroys_;
 
-  struct Hook {
-    int id;
-    std::function<void()> fn;
-  };
-  std::vector<Hook> hooks_;
-  int next_hook_ = 1;
 
   std::mutex posted_mu_;
   std::vector<std::function<void()>> posted_;
