@@ -2,12 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/application.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
 #include "engine/wav.h"
@@ -44,15 +43,6 @@ bool SafeRelative(std::string_view path) {
   return true;
 }
 
-bool ReadAll(const std::filesystem::path& file, std::string* out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = std::move(ss).str();
-  return static_cast<bool>(in) || in.eof();
-}
-
 template <class T>
 std::shared_ptr<T> Cached(const std::string& key) {
   auto& assets = State().assets;
@@ -67,11 +57,12 @@ std::shared_ptr<T> Load(std::string_view path, std::string_view kind, Make make)
   if (file.empty()) return nullptr;
   std::string key = fmt::format("{}:{}", kind, file.string());
   if (auto hit = Cached<T>(key)) return hit;
-  std::string bytes;
-  if (!ReadAll(file, &bytes)) {
+  std::optional<std::string> read = files::TryReadBytes(file);
+  if (!read) {
     Log::Error(fmt::format("Resources: cannot read {}", file.string()));
     return nullptr;
   }
+  std::string& bytes = *read;
   std::string error;
   std::shared_ptr<T> asset = make(bytes, file, &error);
   if (!asset) {
@@ -108,13 +99,12 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
 
 std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {
   return Load<Template>(path, "template",
-                        [&](std::string& bytes, const std::filesystem::path& file, std::string* error) {
+                        [&](std::string& bytes, const std::filesystem::path&, std::string* error) {
                           try {
                             return Template::Parse(bytes, std::string(path));
                           } catch (const TemplateError& e) {
                             *error = e.what();
                           }
-                          (void)file;
                           return std::shared_ptr<Template>();
                         });
 }

@@ -34,7 +34,7 @@ void CorvanaHttpArgument::addArgument(const std::string& key, int value) {
 }
 
 void CorvanaHttpArgument::addArgument(const std::string& key, float value) {
-  addArgument(key, FloatText(value));
+  addArgument(key, ArgumentFloatText(value));
 }
 
 void CorvanaHttpArgument::addArgument(const std::string& key, double value) {
@@ -42,7 +42,7 @@ void CorvanaHttpArgument::addArgument(const std::string& key, double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2233720368547758e18) {
     addArgument(key, std::to_string(static_cast<long long>(value)));
   } else {
-    addArgument(key, FloatText(static_cast<float>(value)));
+    addArgument(key, ArgumentFloatText(static_cast<float>(value)));
   }
 }
 
@@ -59,7 +59,7 @@ std::string CorvanaHttpArgument::ArgumentText() const {
   return out;
 }
 
-std::string FloatText(float value) {
+std::string ArgumentFloatText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buffer[32];

@@ -47,7 +47,8 @@ class CorvanaHttpArgument {
   Arguments m_pArgs;
 };
 
-// The default text of a float, as addArgument writes it.
-std::string FloatText(float value);
+// The text of a float as addArgument writes it (seven significant digits, "%.7G"); not the
+// shortest round-trip text of core/number_text.h.
+std::string ArgumentFloatText(float value);
 
 }  // namespace tabla::net
