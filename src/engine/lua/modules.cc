@@ -1,11 +1,11 @@
 #include "engine/lua/modules.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "engine/files.h"
 #include "engine/lua/pb.h"
 #include "engine/lua/thunk.h"
 
@@ -52,14 +52,13 @@ int SystemModuleSearcher(lua_State* L) {
       return 1;
     }
     const std::string path = std::string(TABLA_SYSTEM_LUA_DIR) + "/" + std::string(module->file);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = files::TryReadBytes(path);
+    if (!bytes) {
       lua_pushfstring(L, "\n\tno file '%s'", path.c_str());
       return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string chunk_name = "@" + path;
-    if (luaL_loadbuffer(L, bytes.data(), bytes.size(), chunk_name.c_str()) != 0) {
+    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunk_name.c_str()) != 0) {
       throw std::runtime_error("error loading module '" + std::string(name) + "':\n" + lua_tostring(L, -1));
     }
     return 1;

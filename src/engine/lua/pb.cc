@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
+#include "engine/files.h"
 #include "engine/lua/pb_decode.h"
 #include "engine/lua/pb_encode.h"
 #include "engine/lua/pb_state.h"
@@ -68,15 +68,13 @@ int Load(lua_State* L) {
 
 int LoadFile(lua_State* L) {
   const char* path = luaL_checkstring(L, 1);
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  const std::optional<std::string> bytes = engine::files::TryReadBytes(path);
+  if (!bytes) {
     lua_pushboolean(L, 0);
     lua_pushfstring(L, "cannot read '%s'", path);
     return 2;
   }
-  return LoadBytes(L, Self(L), bytes);
+  return LoadBytes(L, Self(L), *bytes);
 }
 
 int EncodeFn(lua_State* L) {
