@@ -8,6 +8,7 @@
 // exception entry and the frame goes on. Components are owned by their scene object.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/object.h"
@@ -63,7 +64,10 @@ class Component : public Object {
   friend class World;
   friend class Transform;
 
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
   GameObject* owner_ = nullptr;
+  size_t world_slot_ = kNoSlot;  // index in the world's update list
   bool enabled_ = true;
   bool awoken_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not

@@ -65,7 +65,17 @@ GameObject* World::CreateGameObject(std::string name) {
 }
 
 void World::RegisterComponent(Component* component) {
+  component->world_slot_ = components_.size();
   components_.push_back(component);
+}
+
+void World::UnregisterComponent(Component* component) {
+  size_t slot = component->world_slot_;
+  if (slot < components_.size() && components_[slot] == component) {
+    components_[slot] = nullptr;
+    ++component_holes_;
+  }
+  component->world_slot_ = Component::kNoSlot;
 }
 
 // ---- activation ----
@@ -183,15 +193,7 @@ void World::DestroyImmediate(GameObject* object) {
   DetachFromHierarchy(object);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* go = *it;
-    for (auto& c : go->components_) {
-      if (Component* raw = c.get(); raw) {
-        auto pos = std::find(components_.begin(), components_.end(), raw);
-        if (pos != components_.end()) {
-          *pos = nullptr;
-          ++component_holes_;
-        }
-      }
-    }
+    for (auto& c : go->components_) UnregisterComponent(c.get());
     objects_.erase(go->instance_id());
   }
 }
@@ -209,11 +211,7 @@ void World::DestroyImmediate(Component* component) {
   if (guard && component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
   if (!guard) return;
   routines_.StopAll(component);
-  auto pos = std::find(components_.begin(), components_.end(), component);
-  if (pos != components_.end()) {
-    *pos = nullptr;
-    ++component_holes_;
-  }
+  UnregisterComponent(component);
   auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [component](auto& c) { return c.get() == component; });
   if (it != list.end()) list.erase(it);
@@ -249,6 +247,7 @@ void World::RunDeferredDestroys() {
 void World::CompactComponents() {
   if (component_holes_ == 0) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_slot_ = i;
   component_holes_ = 0;
 }
 

@@ -68,7 +68,6 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   WebRequestService& web() { return *web_; }
 
-
   // Thread-safe: `task` runs on the main thread at the start of the next frame.
   void Post(std::function<void()> task);
   // Thread-safe: at the start of the next frame, sends `method(argument)` to the active object named
@@ -87,6 +86,7 @@ class World {
 
   // Component bookkeeping, used by GameObject and Component.
   void RegisterComponent(Component* component);
+  void UnregisterComponent(Component* component);
   void ActivationChanged(GameObject* object);
   void EnabledChanged(Component* component);
   void QueueStart(Component* component);
@@ -127,7 +127,6 @@ class World {
   size_t component_holes_ = 0;
   std::vector<Handle<Component>> pending_starts_;
   std::vector<Handle<Object>> pending_destroys_;
-
 
   std::mutex posted_mu_;
   std::vector<std::function<void()>> posted_;
