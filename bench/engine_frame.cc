@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace {
 

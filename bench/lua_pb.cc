@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/lua/pb.h"
-#include "engine/lua/pb_wire.h"
+#include "engine/pb/pb.h"
+#include "engine/pb/wire.h"
 
 namespace {
 

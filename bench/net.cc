@@ -24,9 +24,9 @@
 #include <string>
 #include <thread>
 
-#include "core/logger.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/base/logger.h"
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
 #include "game_server.h"
 #include "http_side.h"
 #include "net/http/corvana_http_client.h"

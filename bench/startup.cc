@@ -13,11 +13,11 @@
 #include <string>
 
 #include "app/host_composition.h"
-#include "core/tabla_client.h"
-#include "engine/app_player.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/app/tabla_client.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/player/app_player.h"
+#include "engine/scene/world.h"
 
 namespace {
 

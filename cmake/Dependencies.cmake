@@ -29,3 +29,4 @@ find_path(CONCURRENTQUEUE_INCLUDE_DIR concurrentqueue/concurrentqueue.h REQUIRED
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)

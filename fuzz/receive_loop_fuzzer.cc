@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "net/tcp/aes_ecb.h"
 #include "net/tcp/common.h"
 #include "net/tcp/input_packet.h"

@@ -12,8 +12,8 @@
 
 #include "app/host_commands.h"
 #include "app/host_composition.h"
-#include "engine/app_player.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/player/app_player.h"
 
 namespace {
 

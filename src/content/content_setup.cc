@@ -5,8 +5,8 @@
 #include "content/resource_manager.h"
 #include "content/update_manager.h"
 #include "content/version_manager.h"
-#include "core/content_links.h"
-#include "engine/type_registry.h"
+#include "core/links/content_links.h"
+#include "engine/scene/type_registry.h"
 
 namespace tabla {
 namespace {

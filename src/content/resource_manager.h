@@ -2,8 +2,8 @@
 // core calls: the per-frame Update (nothing to do yet) and the script notification InitCallBack.
 #pragma once
 
-#include "core/corvana_delegates.h"
-#include "core/singleton.h"
+#include "core/base/corvana_delegates.h"
+#include "core/base/singleton.h"
 
 namespace tabla {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "core/singleton.h"
-#include "engine/routine.h"
+#include "core/base/singleton.h"
+#include "engine/scene/routine.h"
 
 namespace tabla {
 

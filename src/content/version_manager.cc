@@ -4,9 +4,9 @@
 #include <array>
 #include <cctype>
 
-#include "engine/application.h"
-#include "engine/files.h"
-#include "engine/settings.h"
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
+#include "engine/storage/settings.h"
 
 namespace tabla {
 namespace {

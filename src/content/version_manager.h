@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "core/corvana_delegates.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "core/base/corvana_delegates.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace tabla {
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/lua/binding.h"
-#include "engine/routine.h"
-#include "engine/web_request.h"
+#include "engine/scene/routine.h"
+#include "engine/web/web_request.h"
 #include "net/http/corvana_http_client.h"
 #include "net/tcp/net_rtt.h"
 #include "net/tcp/tcp_client.h"

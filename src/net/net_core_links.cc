@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/net_links.h"
+#include "core/links/net_links.h"
 #include "net/http/corvana_http_client.h"
 #include "net/tcp/tcp_client.h"
 

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "core/crash_report.h"
-#include "engine/application.h"
-#include "engine/files.h"
+#include "core/base/crash_report.h"
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
 
 namespace tabla {
 

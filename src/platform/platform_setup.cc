@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/platform_links.h"
-#include "engine/type_registry.h"
+#include "core/links/platform_links.h"
+#include "engine/scene/type_registry.h"
 #include "platform/crash_report_file.h"
 #include "platform/sdk_utils.h"
 #include "platform/sdk_wrappers.h"

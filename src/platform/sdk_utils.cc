@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/system_language.h"
-#include "engine/settings.h"
+#include "core/text/system_language.h"
+#include "engine/storage/settings.h"
 
 namespace tabla {
 namespace {

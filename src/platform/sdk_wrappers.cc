@@ -1,6 +1,6 @@
 #include "platform/sdk_wrappers.h"
 
-#include "core/logger.h"
+#include "core/base/logger.h"
 
 namespace tabla {
 namespace {

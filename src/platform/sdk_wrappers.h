@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform_links.h"
+#include "core/links/platform_links.h"
 
 namespace tabla {
 
@@ -66,7 +66,7 @@ class FBToolKit final : public SDKBehaviour<FBToolKit> {
 
 }  // namespace tabla
 
-#include "core/number_text.h"
+#include "core/base/number_text.h"
 
 namespace tabla {
 template <class T>

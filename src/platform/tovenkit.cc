@@ -1,6 +1,6 @@
 #include "platform/tovenkit.h"
 
-#include "engine/settings.h"
+#include "engine/storage/settings.h"
 
 namespace tabla {
 

@@ -3,7 +3,7 @@
 // Android 8 crash workaround reports the setting "platform.fixAndroidOCrash" (default false).
 #pragma once
 
-#include "core/singleton_component.h"
+#include "core/base/singleton_component.h"
 
 namespace tabla {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "core/base/logger.h"
 
 namespace tabla {
 

@@ -1,7 +1,7 @@
 #include "ui/tips_manager.h"
 
-#include "core/localizable.h"
-#include "core/logger.h"
+#include "core/base/logger.h"
+#include "core/text/localizable.h"
 
 namespace tabla {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "core/singleton_component.h"
+#include "core/base/singleton_component.h"
 
 namespace tabla {
 

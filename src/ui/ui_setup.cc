@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/ui_links.h"
-#include "engine/type_registry.h"
+#include "core/links/ui_links.h"
+#include "engine/scene/type_registry.h"
 #include "ui/panel_manager.h"
 #include "ui/tips_manager.h"
 

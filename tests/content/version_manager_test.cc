@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "engine/files.h"
+#include "engine/base/files.h"
 #include "support/core_env.h"
 
 namespace tabla {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/coroutine_manager.h"
-#include "engine/world.h"
+#include "core/base/coroutine_manager.h"
+#include "engine/scene/world.h"
 #include "net/http/corvana_http_client.h"
 #include "net_test_util.h"
 

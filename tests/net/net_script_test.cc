@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/lua/script_routines.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "net/bind_net.h"
 #include "net/http/corvana_http_client.h"
 #include "net/tcp/net_rtt.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/child_process.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/common_utils.h"
-#include "core/crash_report.h"
+#include "core/base/crash_report.h"
+#include "core/util/common_utils.h"
 #include "support/core_env.h"
 
 namespace tabla {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/multi_language_util.h"
+#include "core/text/multi_language_util.h"
 #include "support/core_env.h"
 
 namespace tabla {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform_links.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "core/links/platform_links.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "platform/platform_setup.h"
 #include "support/core_env.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace tabla::testing {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/vector.h"
+#include "engine/base/vector.h"
 
 namespace tabla::testing {
 

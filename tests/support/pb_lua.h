@@ -8,7 +8,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include "engine/lua/pb.h"
+#include "engine/pb/pb.h"
 
 namespace tabla::testing {
 

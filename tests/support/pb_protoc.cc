@@ -20,7 +20,7 @@ std::string Quote(const std::string& s) {
 }  // namespace
 
 std::filesystem::path PbFixtureDir() {
-  return std::filesystem::path(TABLA_SOURCE_DIR) / "tests" / "engine" / "lua" / "pb_fixtures";
+  return std::filesystem::path(TABLA_SOURCE_DIR) / "tests" / "engine" / "pb" / "fixtures";
 }
 
 Protoc::Protoc(std::filesystem::path dir, std::vector<std::string> files)

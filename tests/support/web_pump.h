@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 
-#include "engine/web_request.h"
-#include "engine/web_request_service.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_request_service.h"
 
 namespace tabla::testing {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "support/log_capture.h"
 #include "ui/ui_setup.h"
 

@@ -7,7 +7,7 @@
 // engine::lua::Error        a Lua error thrown to C++, with its traceback (error.h)
 #pragma once
 
-#include "engine/delegate.h"
+#include "engine/base/delegate.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/delegate_stack.h"
 #include "engine/lua/error.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/delegate.h"
+#include "engine/base/delegate.h"
 #include "engine/lua/class_tables.h"
 #include "engine/lua/function.h"
 #include "engine/lua/stack.h"

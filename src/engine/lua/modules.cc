@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/files.h"
-#include "engine/lua/pb.h"
+#include "engine/base/files.h"
 #include "engine/lua/thunk.h"
+#include "engine/pb/pb.h"
 
 #ifndef TABLA_SYSTEM_LUA_DIR
 #define TABLA_SYSTEM_LUA_DIR "/usr/share/lua/5.1"

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "engine/lua/class_registry.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace engine::lua {
 

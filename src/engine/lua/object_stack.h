@@ -16,7 +16,7 @@
 
 #include "engine/lua/object_box.h"
 #include "engine/lua/stack.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace engine::lua {
 

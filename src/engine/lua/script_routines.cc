@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/component.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/lua/function.h"
 #include "engine/lua/ref.h"
 #include "engine/lua/state.h"
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/world.h"
 
 namespace engine::lua {
 namespace {

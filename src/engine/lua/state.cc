@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/class_tables.h"
 #include "engine/lua/modules.h"

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "core/coroutine_manager.h"
-#include "core/logger.h"
-#include "engine/http_status.h"
-#include "engine/log.h"
-#include "engine/web_await.h"
+#include "core/base/coroutine_manager.h"
+#include "core/base/logger.h"
+#include "engine/base/log.h"
+#include "engine/scene/web_await.h"
+#include "engine/web/http_status.h"
 #include "net/http/multipart_body.h"
 
 namespace tabla::net {

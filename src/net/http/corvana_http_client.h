@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
-#include "engine/delegate.h"
-#include "engine/routine.h"
-#include "engine/web_request.h"
+#include "core/base/singleton.h"
+#include "engine/base/delegate.h"
+#include "engine/scene/routine.h"
+#include "engine/web/web_request.h"
 #include "net/http/corvana_http_argument.h"
 
 namespace tabla::net {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/logger.h"
+#include "core/base/logger.h"
 #include "net/tcp/cancel_token.h"
 #include "net/tcp/tcp_socket.h"
 

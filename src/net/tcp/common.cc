@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/logger.h"
+#include "core/base/logger.h"
 #include "net/tcp/little_endian.h"
 
 namespace tabla::tcp {

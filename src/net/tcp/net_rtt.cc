@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "net/tcp/tcp_client.h"
 
 namespace tabla::tcp {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/singleton.h"
+#include "core/base/singleton.h"
 #include "net/tcp/input_packet.h"
 #include "net/tcp/output_packet.h"
 #include "net/tcp/tcp_client.h"

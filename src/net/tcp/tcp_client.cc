@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/logger.h"
+#include "core/base/logger.h"
 
 namespace tabla::tcp {
 namespace {

@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "core/singleton.h"
-#include "engine/delegate.h"
+#include "core/base/singleton.h"
+#include "engine/base/delegate.h"
 #include "net/tcp/client.h"
 #include "net/tcp/input_packet.h"
 #include "net/tcp/output_packet.h"

@@ -1,4 +1,4 @@
-#include "engine/delegate.h"
+#include "engine/base/delegate.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/lua_test_util.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "support/lua_test_util.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/lua/state.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "support/log_capture.h"
 #include "support/lua_test_util.h"
 

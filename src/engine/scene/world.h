@@ -1,0 +1,179 @@
+// World: the engine's running state. It owns every scene object, runs the frame loop and the
+// routines, and receives work from other threads.
+//
+// One frame, in order: posted tasks and messages from other threads, finished web requests, pending
+// Starts, fixed updates (fixed step, catching up), Updates, routines
+// (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
+// destroys, a pending scene load, then the per-frame input state is cleared.
+//
+// At most one world exists at a time; World::Current() is it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/time.h"
+#include "engine/web/web_request_service.h"
+
+namespace engine {
+
+class Component;
+class InputState;
+class SceneManager;
+
+struct WorldOptions {
+  bool virtual_clock = false;
+  int target_frame_rate = -1;
+  WebClientOptions web;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+  // The current world; throws std::logic_error when there is none.
+  static World& Require();
+
+  // Objects.
+  GameObject* CreateGameObject(std::string name);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t object_count() const { return objects_.size(); }
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const;
+
+  // Frames.
+  void Step();
+  FrameTime& frame_time() { return time_; }
+  const FrameTime& frame_time() const { return time_; }
+  FrameClock& clock() { return *clock_; }
+  double Realtime() const;
+  RoutineScheduler& routines() { return routines_; }
+  InputState& input() { return *input_; }
+  SceneManager& scenes() { return *scenes_; }
+  WebRequestService& web() { return *web_; }
+
+  // Thread-safe: `task` runs on the main thread at the start of the next frame.
+  void Post(std::function<void()> task);
+  // Thread-safe: at the start of the next frame, sends `method(argument)` to the active object named
+  // `object_name` (the road platform code uses to reach the program).
+  void PostMessage(std::string object_name, std::string method, std::string argument);
+
+  // Application state.
+  void SetApplicationPaused(bool paused);
+  bool application_paused() const { return paused_; }
+  void SetApplicationFocus(bool focused);
+  // The frame loop stops after the current frame; Shutdown() then runs the quit callbacks.
+  void RequestQuit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+  // Calls OnApplicationQuit on every component, then destroys every object. Idempotent.
+  void Shutdown();
+
+  // Component bookkeeping, used by GameObject and Component.
+  void RegisterComponent(Component* component);
+  void UnregisterComponent(Component* component);
+  void ActivationChanged(GameObject* object);
+  void EnabledChanged(Component* component);
+  void QueueStart(Component* component);
+  // Builds objects without callbacks until FinishConstruction (templates use this).
+  void BeginConstruction(GameObject* root);
+  void FinishConstruction(GameObject* root);
+
+  template <class F>
+  void Guarded(Component* component, const char* callback, F&& f);
+
+ private:
+  void RunExternalWork();
+  void RunStarts();
+  void RunFixedUpdates();
+  template <class F>
+  void ForEachRunning(F&& f);
+  void RunDeferredDestroys();
+  void CompactComponents();
+  void AdvanceTime();
+  void RefreshActive(GameObject* object, bool parent_active);
+  void DisableSubtree(GameObject* object, std::vector<GameObject*>& out);
+  void ReportException(Component* component, const char* callback, std::exception_ptr error);
+  void DetachFromHierarchy(GameObject* object);
+
+  WorldOptions options_;
+  std::unique_ptr<FrameClock> clock_;
+  FrameTime time_;
+  double frame_start_ = 0;
+  RoutineScheduler routines_;
+  std::unique_ptr<InputState> input_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<WebRequestService> web_;
+  std::unique_ptr<WebRequestService::Scope> web_scope_;
+
+  std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // every non-Transform component in creation order; null = gone
+  size_t component_holes_ = 0;
+  std::vector<Handle<Component>> pending_starts_;
+  std::vector<Handle<Object>> pending_destroys_;
+
+  std::mutex posted_mu_;
+  std::vector<std::function<void()>> posted_;
+
+  bool paused_ = false;
+  bool quit_requested_ = false;
+  bool shut_down_ = false;
+  bool in_frame_ = false;
+
+  friend class Transform;
+  friend class GameObject;
+};
+
+template <class F>
+void World::Guarded(Component* component, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    ReportException(component, callback, std::current_exception());
+  }
+}
+
+template <class T>
+T* World::FindObjectOfType(bool include_inactive) const {
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (!include_inactive && !c->isActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (!include_inactive && !c->isActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+// Engine-style free functions over the current world.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DestroyImmediate(GameObject* object);
+void DestroyImmediate(Component* component);
+
+}  // namespace engine

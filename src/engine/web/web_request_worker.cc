@@ -1,0 +1,125 @@
+#include "engine/web/web_request_worker.h"
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+// Longest sleep in the poll; a wake-up or one of curl's own timers ends it sooner.
+constexpr int kPollMs = 1000;
+
+}  // namespace
+
+WebRequestWorker::WebRequestWorker(WebClientOptions options) : options_(std::move(options)) {
+  EnsureCurlReady();
+  multi_.reset(curl_multi_init());
+  if (!multi_) throw std::runtime_error("cannot create a libcurl multi handle");
+  thread_ = std::thread([this] { Run(); });
+}
+
+WebRequestWorker::~WebRequestWorker() {
+  {
+    std::lock_guard lock(mu_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(multi_.get());
+  thread_.join();
+}
+
+void WebRequestWorker::Start(std::uint64_t id, WebRequestData request,
+                             std::shared_ptr<WebProgress> progress) {
+  Push(Command{false, id, std::move(request), std::move(progress)});
+}
+
+void WebRequestWorker::Cancel(std::uint64_t id) {
+  Push(Command{true, id, {}, nullptr});
+}
+
+void WebRequestWorker::Push(Command command) {
+  {
+    std::lock_guard lock(mu_);
+    commands_.push_back(std::move(command));
+  }
+  curl_multi_wakeup(multi_.get());
+}
+
+WebRequestWorker::Completed WebRequestWorker::TakeCompleted() {
+  std::lock_guard lock(mu_);
+  return std::exchange(completed_, {});
+}
+
+bool WebRequestWorker::WaitForCompleted(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mu_);
+  return completed_cv_.wait_for(lock, timeout, [this] { return !completed_.empty(); });
+}
+
+void WebRequestWorker::Run() {
+  for (;;) {
+    std::vector<Command> commands;
+    {
+      std::lock_guard lock(mu_);
+      if (stopping_) break;
+      commands.swap(commands_);
+    }
+    for (Command& command : commands) {
+      if (command.cancel) {
+        End(command.id);
+      } else {
+        Begin(command);
+      }
+    }
+    int still_running = 0;
+    curl_multi_perform(multi_.get(), &still_running);
+    CollectFinished();
+    curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
+  }
+  for (auto& [easy, running] : running_) curl_multi_remove_handle(multi_.get(), easy);
+  running_.clear();
+  handle_of_.clear();
+}
+
+void WebRequestWorker::Begin(Command& command) {
+  auto transfer =
+      std::make_unique<WebTransfer>(std::move(command.request), options_, std::move(command.progress));
+  CURL* easy = transfer->handle();
+  if (!transfer->ready() || curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
+    Post(command.id, transfer->Finish(CURLE_FAILED_INIT));
+    return;
+  }
+  running_.emplace(easy, Running{command.id, std::move(transfer)});
+  handle_of_.emplace(command.id, easy);
+}
+
+void WebRequestWorker::End(std::uint64_t id) {
+  auto found = handle_of_.find(id);
+  if (found == handle_of_.end()) return;
+  CURL* easy = found->second;
+  handle_of_.erase(found);
+  auto running = running_.extract(easy);
+  curl_multi_remove_handle(multi_.get(), easy);
+  Post(id, running.mapped().transfer->Aborted());
+}
+
+void WebRequestWorker::CollectFinished() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    CURLcode code = message->data.result;
+    auto running = running_.extract(easy);
+    if (running.empty()) continue;
+    handle_of_.erase(running.mapped().id);
+    curl_multi_remove_handle(multi_.get(), easy);
+    Post(running.mapped().id, running.mapped().transfer->Finish(code));
+  }
+}
+
+void WebRequestWorker::Post(std::uint64_t id, WebCompletion completion) {
+  {
+    std::lock_guard lock(mu_);
+    completed_.emplace_back(id, std::move(completion));
+  }
+  completed_cv_.notify_all();
+}
+
+}  // namespace engine

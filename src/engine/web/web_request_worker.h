@@ -1,0 +1,81 @@
+// The thread that runs a service's transfers. It owns a libcurl multi handle and every easy handle
+// on it, starts a transfer as soon as it is handed over (the poll is woken), and queues each finished
+// transfer's completion for the main thread to take. Every started transfer yields exactly one
+// completion (a cancelled one reads "Request aborted"), unless the worker goes first.
+//
+// Start, Cancel, TakeCompleted and WaitForCompleted may be called from any thread. Destruction stops
+// the thread promptly and drops unfinished transfers and untaken completions; their temporary
+// download files are removed.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/web/web_message.h"
+#include "engine/web/web_transfer.h"
+
+namespace engine {
+
+class WebRequestWorker {
+ public:
+  using Completed = std::vector<std::pair<std::uint64_t, WebCompletion>>;
+
+  explicit WebRequestWorker(WebClientOptions options);
+  ~WebRequestWorker();
+  WebRequestWorker(const WebRequestWorker&) = delete;
+  WebRequestWorker& operator=(const WebRequestWorker&) = delete;
+
+  void Start(std::uint64_t id, WebRequestData request, std::shared_ptr<WebProgress> progress);
+  // Stops the transfer `id` if it still runs; one that already finished keeps its completion.
+  void Cancel(std::uint64_t id);
+
+  Completed TakeCompleted();
+  // Waits until a completion is there to take or `timeout` passed; true when one is there.
+  bool WaitForCompleted(std::chrono::milliseconds timeout);
+
+ private:
+  struct Command {
+    bool cancel = false;
+    std::uint64_t id = 0;
+    WebRequestData request;
+    std::shared_ptr<WebProgress> progress;
+  };
+  struct Running {
+    std::uint64_t id;
+    std::unique_ptr<WebTransfer> transfer;
+  };
+  struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  };
+
+  void Push(Command command);
+  void Run();
+  // The rest runs on the worker thread only.
+  void Begin(Command& command);
+  void End(std::uint64_t id);
+  void CollectFinished();
+  void Post(std::uint64_t id, WebCompletion completion);
+
+  const WebClientOptions options_;
+  std::unique_ptr<CURLM, MultiDeleter> multi_;
+
+  std::mutex mu_;
+  std::condition_variable completed_cv_;
+  std::vector<Command> commands_;
+  bool stopping_ = false;
+  Completed completed_;
+
+  std::unordered_map<CURL*, Running> running_;
+  std::unordered_map<std::uint64_t, CURL*> handle_of_;
+
+  std::thread thread_;
+};
+
+}  // namespace engine
