@@ -1,0 +1,121 @@
+// "pb.unsafe": decoding and loading straight from memory the script points at (a light userdata or a
+// LuaJIT ffi pointer or array) and a length, without a copy. Nothing can check such a pointer: memory
+// that is not readable for that length crashes the host.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/pb/bytes.h"
+#include "engine/pb/decode.h"
+#include "engine/pb/error.h"
+#include "engine/pb/load.h"
+#include "engine/pb/pb.h"
+#include "engine/pb/state.h"
+
+namespace engine::pb {
+namespace {
+
+const char kAddressKey = 0;  // keys the ffi helper in the registry
+
+constexpr const char* kAddressHelper = R"lua(
+  local ffi = require "ffi"
+  return function(p) return tonumber(ffi.cast("uintptr_t", ffi.cast("const void*", p))) end
+)lua";
+
+// The address an ffi value points at.
+const char* CdataAddress(lua_State* L, int arg) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kAddressKey));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    if (luaL_loadstring(L, kAddressHelper) != 0) throw LuaErrorPending{};
+    CallLua(L, 0);
+    lua_pushlightuserdata(L, const_cast<char*>(&kAddressKey));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  }
+  lua_pushvalue(L, arg);
+  CallLua(L, 1);
+  const auto address = static_cast<uintptr_t>(lua_tonumber(L, -1));
+  lua_pop(L, 1);
+  return reinterpret_cast<const char*>(address);
+}
+
+std::string_view CheckMemory(lua_State* L, int arg) {
+  const char* p = nullptr;
+  if (lua_type(L, arg) == LUA_TLIGHTUSERDATA) {
+    p = static_cast<const char*>(lua_touserdata(L, arg));
+  } else if (std::string_view(luaL_typename(L, arg)) == "cdata") {
+    p = CdataAddress(L, arg);
+  }
+  if (!p) ThrowTypeError(L, arg, "userdata");
+  const lua_Integer size = CheckInteger(L, arg + 1);
+  if (size < 0) ThrowArgError(L, arg + 1, "length must not be negative");
+  return std::string_view(p, static_cast<size_t>(size));
+}
+
+int DecodeBody(lua_State* L) {
+  lua_settop(L, 4);
+  const std::string_view bytes = CheckMemory(L, 2);
+  const Context ctx = Enter(L);
+  BusyScope busy(ctx.state);
+  const std::string_view name = CheckString(L, 1);
+  const Type* type = ctx.state->schema.Find(name);
+  if (!type || type->is_enum) Fail("type '%.*s' does not exists", static_cast<int>(name.size()), name.data());
+  if (lua_istable(L, 4)) {
+    lua_pushvalue(L, 4);
+  } else {
+    lua_newtable(L);
+  }
+  Decode(ctx, *type, bytes);
+  ApplyDecodeHook(ctx, *type);
+  return 1;
+}
+
+int LoadBody(lua_State* L) { return LoadBytes(L, CheckMemory(L, 1)); }
+
+int SliceBody(lua_State* L) {
+  const std::string_view bytes = CheckMemory(L, 1);
+  NewSlice(L, 0, bytes.data(), bytes.size());
+  return 1;
+}
+
+int ToUserdataBody(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    size_t size;
+    const char* s = lua_tolstring(L, 1, &size);
+    lua_pushlightuserdata(L, const_cast<char*>(s));
+    lua_pushnumber(L, static_cast<double>(size));
+  } else {
+    lua_pushlightuserdata(L, nullptr);
+    lua_pushnumber(L, 0);
+  }
+  return 2;
+}
+
+int UseBody(lua_State* L) {
+  const std::string_view what = CheckString(L, 1);
+  if (what != "global" && what != "local") ThrowArgError(L, 1, "'global' or 'local' expected");
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
+constexpr luaL_Reg kFunctions[] = {
+    {"decode", Guard<DecodeBody>},
+    {"load", Guard<LoadBody>},
+    {"slice", Guard<SliceBody>},
+    {"touserdata", Guard<ToUserdataBody>},
+    {"use", Guard<UseBody>},
+};
+
+}  // namespace
+}  // namespace engine::pb
+
+extern "C" int luaopen_pb_unsafe(lua_State* L) {
+  using namespace engine::pb;
+  lua_createtable(L, 0, static_cast<int>(std::size(kFunctions)));
+  for (const luaL_Reg& f : kFunctions) {
+    lua_pushcfunction(L, f.func);
+    lua_setfield(L, -2, f.name);
+  }
+  return 1;
+}
