@@ -153,6 +153,8 @@ class Decoder {
   }
 
   void Field(const Frame& frame, const Slot& s, WireType wire, WireReader& r) {
+    if (!s.target && (s.type == FieldType::kNone || s.type == FieldType::kEnum || s.is_message()))
+      FailUnknownType(s);
     if (s.map) {
       if (wire != WireType::kLength) WrongWire(s, wire, r, true);
       MapEntry(frame, s, r);
