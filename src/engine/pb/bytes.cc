@@ -138,7 +138,7 @@ Slice* CheckSlice(lua_State* L, int index) {
 // Points the slice at [i, j] of the bytes at `index` (a string, kept alive, or a copy of the bytes of a
 // buffer or slice).
 void Retarget(lua_State* L, int self, Slice* s, int index) {
-  if (lua_isnoneornil(L, index)) {
+  if (index == 0 || lua_isnoneornil(L, index)) {
     lua_pushliteral(L, "");
   } else if (lua_type(L, index) == LUA_TSTRING) {
     lua_pushvalue(L, index);
@@ -152,8 +152,8 @@ void Retarget(lua_State* L, int self, Slice* s, int index) {
   lua_insert(L, -2);
   lua_rawseti(L, -2, 1);
   lua_setfenv(L, self);
-  size_t begin, end;
-  Normalize(OptInteger(L, index + 1, 1), OptInteger(L, index + 2, -1), size, &begin, &end);
+  size_t begin = 0, end = size;
+  if (index > 0) Normalize(OptInteger(L, index + 1, 1), OptInteger(L, index + 2, -1), size, &begin, &end);
   s->data = data;
   s->size = size;
   s->levels.assign(1, Slice::Level{begin, end, begin});
