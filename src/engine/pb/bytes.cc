@@ -4,6 +4,7 @@
 
 #include "engine/pb/error.h"
 #include "engine/pb/format.h"
+#include "engine/pb/module.h"
 #include "engine/pb/state.h"
 #include "engine/pb/wire.h"
 
@@ -268,7 +269,8 @@ int SliceLen(lua_State* L) {
 
 int SliceToString(lua_State* L) { return ToStringOf(L, kSliceType); }
 
-void PushMetatable(lua_State* L, const char* type, const luaL_Reg* methods, lua_CFunction gc, lua_CFunction len,
+template <std::size_t N>
+void PushMetatable(lua_State* L, const char* type, const luaL_Reg (&methods)[N], lua_CFunction gc, lua_CFunction len,
                    lua_CFunction tostring) {
   if (!luaL_newmetatable(L, type)) return;
   lua_pushcfunction(L, gc);
@@ -277,11 +279,7 @@ void PushMetatable(lua_State* L, const char* type, const luaL_Reg* methods, lua_
   lua_setfield(L, -2, "__len");
   lua_pushcfunction(L, tostring);
   lua_setfield(L, -2, "__tostring");
-  lua_newtable(L);
-  for (const luaL_Reg* m = methods; m->name; ++m) {
-    lua_pushcfunction(L, m->func);
-    lua_setfield(L, -2, m->name);
-  }
+  PushFunctions(L, methods);
   lua_setfield(L, -2, "__index");
 }
 
@@ -296,12 +294,9 @@ const luaL_Reg kSliceMethods[] = {
     {"reset", Guard<SliceResetBody>},   {"delete", Guard<SliceDeleteBody>}, {nullptr, nullptr},
 };
 
-int OpenModule(lua_State* L, const luaL_Reg* methods, lua_CFunction make, lua_CFunction call) {
-  lua_newtable(L);
-  for (const luaL_Reg* m = methods; m->name; ++m) {
-    lua_pushcfunction(L, m->func);
-    lua_setfield(L, -2, m->name);
-  }
+template <std::size_t N>
+int OpenModule(lua_State* L, const luaL_Reg (&methods)[N], lua_CFunction make, lua_CFunction call) {
+  PushFunctions(L, methods);
   lua_pushcfunction(L, make);
   lua_setfield(L, -2, "new");
   lua_createtable(L, 0, 1);

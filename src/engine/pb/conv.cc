@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/pb/error.h"
+#include "engine/pb/module.h"
 #include "engine/pb/pb.h"
 #include "engine/pb/state.h"
 #include "engine/pb/value.h"
@@ -98,11 +99,6 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace engine::pb
 
 extern "C" int luaopen_pb_conv(lua_State* L) {
-  using namespace engine::pb;
-  lua_createtable(L, 0, static_cast<int>(std::size(kFunctions)));
-  for (const luaL_Reg& f : kFunctions) {
-    lua_pushcfunction(L, f.func);
-    lua_setfield(L, -2, f.name);
-  }
+  engine::pb::PushFunctions(L, engine::pb::kFunctions);
   return 1;
 }

@@ -411,16 +411,8 @@ bool FillsScalars(const Options& options, const Type& type) {
 }
 
 void ApplyDecodeHook(const Context& ctx, const Type& type) {
-  if (!ctx.state->options.hooks) return;
+  if (!ctx.state->options.hooks || !PushHook(ctx, kEnvHooks, type.name)) return;
   lua_State* L = ctx.L;
-  lua_rawgeti(L, ctx.env, kEnvHooks);
-  PushString(L, type.name);
-  lua_rawget(L, -2);
-  lua_remove(L, -2);
-  if (lua_isnil(L, -1)) {
-    lua_pop(L, 1);
-    return;
-  }
   lua_pushvalue(L, -2);
   CallLua(L, 1);
   if (lua_isnil(L, -1)) {

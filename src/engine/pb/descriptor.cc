@@ -36,10 +36,11 @@ class Reader {
     return v;
   }
   std::string String(WireType wire) { return std::string(Bytes(wire)); }
-  // A nested message: a reader over its bytes.
-  Reader Sub(WireType wire) {
-    const std::string_view bytes = Bytes(wire);
-    return Reader(base_, bytes, 0);
+  // A nested message: a reader over its bytes, which go to *bytes when asked for.
+  Reader Sub(WireType wire, std::string_view* bytes = nullptr) {
+    const std::string_view inner = Bytes(wire);
+    if (bytes) *bytes = inner;
+    return Reader(base_, inner, 0);
   }
   void Skip(uint32_t number, WireType wire) {
     if (!r_.SkipValue(number, wire, kMaxNesting)) throw Malformed{Offset()};
@@ -57,102 +58,86 @@ class Reader {
   WireReader r_;
 };
 
-void ReadOptions(Reader r, FieldDef* field) {
+// Calls read(number, wire type) for each field of the message `r` reads; read returns false for the
+// fields it does not take, which are skipped.
+template <typename Read>
+void ForEachField(Reader& r, Read read) {
   while (!r.AtEnd()) {
     uint32_t n;
     WireType w;
     r.Tag(&n, &w);
-    if (n == 2 && w == WireType::kVarint) {
-      field->packed = r.Varint(w) != 0;
-    } else {
-      r.Skip(n, w);
-    }
+    if (!read(n, w)) r.Skip(n, w);
   }
+}
+
+void ReadOptions(Reader r, FieldDef* field) {
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    if (n != 2 || w != WireType::kVarint) return false;
+    field->packed = r.Varint(w) != 0;
+    return true;
+  });
 }
 
 FieldDef ReadField(Reader r) {
   FieldDef f;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
+  ForEachField(r, [&](uint32_t n, WireType w) {
     switch (n) {
-      case 1: f.name = r.String(w); break;
-      case 2: f.extendee = r.String(w); break;
-      case 3: f.number = r.Varint(w); break;
-      case 4: f.label = r.Varint(w); break;
-      case 5: f.type = r.Varint(w); break;
-      case 6: f.type_name = r.String(w); break;
-      case 7: f.default_value = r.String(w); break;
-      case 8: ReadOptions(r.Sub(w), &f); break;
-      case 9: f.oneof_index = r.Varint(w); break;
-      case 17: f.proto3_optional = r.Varint(w) != 0; break;
-      default: r.Skip(n, w); break;
+      case 1: f.name = r.String(w); return true;
+      case 2: f.extendee = r.String(w); return true;
+      case 3: f.number = r.Varint(w); return true;
+      case 4: f.label = r.Varint(w); return true;
+      case 5: f.type = r.Varint(w); return true;
+      case 6: f.type_name = r.String(w); return true;
+      case 7: f.default_value = r.String(w); return true;
+      case 8: ReadOptions(r.Sub(w), &f); return true;
+      case 9: f.oneof_index = r.Varint(w); return true;
+      case 17: f.proto3_optional = r.Varint(w) != 0; return true;
+      default: return false;
     }
-  }
+  });
   return f;
+}
+
+std::pair<std::string, int32_t> ReadEnumValue(Reader r) {
+  std::pair<std::string, int32_t> value{"", 0};
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    if (n == 1) value.first = r.String(w);
+    else if (n == 2) value.second = static_cast<int32_t>(r.Varint(w));
+    else return false;
+    return true;
+  });
+  return value;
 }
 
 EnumDef ReadEnum(Reader r, std::string_view bytes) {
   EnumDef e;
   e.bytes = bytes;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
-    if (n == 1) {
-      e.name = r.String(w);
-    } else if (n == 2) {
-      Reader v = r.Sub(w);
-      std::string name;
-      int32_t number = 0;
-      while (!v.AtEnd()) {
-        uint32_t vn;
-        WireType vw;
-        v.Tag(&vn, &vw);
-        if (vn == 1) {
-          name = v.String(vw);
-        } else if (vn == 2) {
-          number = static_cast<int32_t>(v.Varint(vw));
-        } else {
-          v.Skip(vn, vw);
-        }
-      }
-      e.values.emplace_back(std::move(name), number);
-    } else {
-      r.Skip(n, w);
-    }
-  }
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    if (n == 1) e.name = r.String(w);
+    else if (n == 2) e.values.push_back(ReadEnumValue(r.Sub(w)));
+    else return false;
+    return true;
+  });
   return e;
 }
 
 bool ReadMapEntryOption(Reader r) {
   bool map_entry = false;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
-    if (n == 7 && w == WireType::kVarint) {
-      map_entry = r.Varint(w) != 0;
-    } else {
-      r.Skip(n, w);
-    }
-  }
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    if (n != 7 || w != WireType::kVarint) return false;
+    map_entry = r.Varint(w) != 0;
+    return true;
+  });
   return map_entry;
 }
 
 std::string OneofName(Reader r) {
   std::string name;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
-    if (n == 1) {
-      name = r.String(w);
-    } else {
-      r.Skip(n, w);
-    }
-  }
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    if (n != 1) return false;
+    name = r.String(w);
+    return true;
+  });
   return name;
 }
 
@@ -160,60 +145,52 @@ MessageDef ReadMessage(Reader r, std::string_view bytes, int depth) {
   if (depth > kMaxNesting) throw Malformed{1};
   MessageDef m;
   m.bytes = bytes;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    std::string_view inner;
     switch (n) {
-      case 1: m.name = r.String(w); break;
-      case 2: m.fields.push_back(ReadField(r.Sub(w))); break;
+      case 1: m.name = r.String(w); return true;
+      case 2: m.fields.push_back(ReadField(r.Sub(w))); return true;
       case 3: {
-        Reader sub = r;  // the bytes are read twice: once as a view, once parsed
-        const std::string_view inner = sub.Bytes(w);
-        m.nested.push_back(ReadMessage(r.Sub(w), inner, depth + 1));
-        break;
+        Reader sub = r.Sub(w, &inner);
+        m.nested.push_back(ReadMessage(sub, inner, depth + 1));
+        return true;
       }
       case 4: {
-        Reader sub = r;
-        const std::string_view inner = sub.Bytes(w);
-        m.enums.push_back(ReadEnum(r.Sub(w), inner));
-        break;
+        Reader sub = r.Sub(w, &inner);
+        m.enums.push_back(ReadEnum(sub, inner));
+        return true;
       }
-      case 6: m.extensions.push_back(ReadField(r.Sub(w))); break;
-      case 7: m.map_entry = ReadMapEntryOption(r.Sub(w)); break;
-      case 8: m.oneofs.push_back(OneofName(r.Sub(w))); break;
-      default: r.Skip(n, w); break;
+      case 6: m.extensions.push_back(ReadField(r.Sub(w))); return true;
+      case 7: m.map_entry = ReadMapEntryOption(r.Sub(w)); return true;
+      case 8: m.oneofs.push_back(OneofName(r.Sub(w))); return true;
+      default: return false;
     }
-  }
+  });
   return m;
 }
 
 FileDef ReadFile(Reader r) {
   FileDef f;
-  while (!r.AtEnd()) {
-    uint32_t n;
-    WireType w;
-    r.Tag(&n, &w);
+  ForEachField(r, [&](uint32_t n, WireType w) {
+    std::string_view inner;
     switch (n) {
-      case 1: f.name = r.String(w); break;
-      case 2: f.package = r.String(w); break;
+      case 1: f.name = r.String(w); return true;
+      case 2: f.package = r.String(w); return true;
       case 4: {
-        Reader sub = r;
-        const std::string_view inner = sub.Bytes(w);
-        f.messages.push_back(ReadMessage(r.Sub(w), inner, 0));
-        break;
+        Reader sub = r.Sub(w, &inner);
+        f.messages.push_back(ReadMessage(sub, inner, 0));
+        return true;
       }
       case 5: {
-        Reader sub = r;
-        const std::string_view inner = sub.Bytes(w);
-        f.enums.push_back(ReadEnum(r.Sub(w), inner));
-        break;
+        Reader sub = r.Sub(w, &inner);
+        f.enums.push_back(ReadEnum(sub, inner));
+        return true;
       }
-      case 7: f.extensions.push_back(ReadField(r.Sub(w))); break;
-      case 12: f.syntax = r.String(w); break;
-      default: r.Skip(n, w); break;
+      case 7: f.extensions.push_back(ReadField(r.Sub(w))); return true;
+      case 12: f.syntax = r.String(w); return true;
+      default: return false;
     }
-  }
+  });
   return f;
 }
 
@@ -222,16 +199,11 @@ FileDef ReadFile(Reader r) {
 bool ReadDescriptorSet(std::string_view bytes, std::vector<FileDef>* files, size_t* error_offset) {
   try {
     Reader r(bytes, bytes);
-    while (!r.AtEnd()) {
-      uint32_t n;
-      WireType w;
-      r.Tag(&n, &w);
-      if (n == 1) {
-        files->push_back(ReadFile(r.Sub(w)));
-      } else {
-        r.Skip(n, w);
-      }
-    }
+    ForEachField(r, [&](uint32_t n, WireType w) {
+      if (n != 1) return false;
+      files->push_back(ReadFile(r.Sub(w)));
+      return true;
+    });
     return true;
   } catch (const Malformed& m) {
     *error_offset = m.offset;

@@ -48,15 +48,7 @@ class Encoder {
   // Pushes the value at `index` after the encode hook of `type`, if any.
   void Hooked(const Type& type, int index) {
     lua_pushvalue(L_, index);
-    if (!options_.encode_hooks) return;
-    lua_rawgeti(L_, ctx_.env, kEnvEncodeHooks);
-    PushString(L_, type.name);
-    lua_rawget(L_, -2);
-    lua_remove(L_, -2);
-    if (lua_isnil(L_, -1)) {
-      lua_pop(L_, 1);
-      return;
-    }
+    if (!options_.encode_hooks || !PushHook(ctx_, kEnvEncodeHooks, type.name)) return;
     lua_pushvalue(L_, index);
     CallLua(L_, 1);
     if (lua_isnil(L_, -1)) {

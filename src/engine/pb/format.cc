@@ -52,13 +52,18 @@ double CheckNumber(lua_State* L, int arg) {
   return d;
 }
 
-std::string_view CheckPackBytes(lua_State* L, int arg) {
+// The bytes of a string, buffer or slice. A buffer's are copied to *copy: it may be the buffer being
+// written, whose bytes move as it grows.
+std::string_view CheckPackBytes(lua_State* L, int arg, std::string* copy) {
   if (lua_type(L, arg) == LUA_TSTRING) {
     size_t size;
     const char* s = lua_tolstring(L, arg, &size);
     return std::string_view(s, size);
   }
-  return CheckBytes(L, arg);
+  const std::string_view bytes = CheckBytes(L, arg);
+  if (!ToBuffer(L, arg)) return bytes;
+  copy->assign(bytes.data(), bytes.size());
+  return *copy;
 }
 
 int32_t ZigZag32(uint32_t n) { return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1)); }
@@ -68,6 +73,7 @@ int32_t ZigZag32(uint32_t n) { return static_cast<int32_t>((n >> 1) ^ (~(n & 1) 
 int PackFormat(lua_State* L, std::string_view format, int arg, std::string* out) {
   WireWriter w(out);
   std::vector<size_t> marks;
+  std::string copy;
   for (char c : format) {
     switch (c) {
       case ' ':
@@ -88,11 +94,10 @@ int PackFormat(lua_State* L, std::string_view format, int arg, std::string* out)
       }
       case 's':
       case 't':
-        w.LengthDelimited(CheckPackBytes(L, arg++));
+        w.LengthDelimited(CheckPackBytes(L, arg++, &copy));
         continue;
       case 'c': {
-        const std::string_view bytes = CheckPackBytes(L, arg++);
-        w.Raw(bytes);
+        w.Raw(CheckPackBytes(L, arg++, &copy));
         continue;
       }
       case 'b':

@@ -7,6 +7,7 @@
 
 #include "engine/base/files.h"
 #include "engine/pb/error.h"
+#include "engine/pb/module.h"
 #include "engine/pb/names.h"
 #include "engine/pb/pb.h"
 
@@ -72,11 +73,6 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace engine::pb
 
 extern "C" int luaopen_pb_io(lua_State* L) {
-  using namespace engine::pb;
-  lua_createtable(L, 0, static_cast<int>(std::size(kFunctions)));
-  for (const luaL_Reg& f : kFunctions) {
-    lua_pushcfunction(L, f.func);
-    lua_setfield(L, -2, f.name);
-  }
+  engine::pb::PushFunctions(L, engine::pb::kFunctions);
   return 1;
 }

@@ -10,6 +10,7 @@
 #include "engine/pb/defaults.h"
 #include "engine/pb/encode.h"
 #include "engine/pb/error.h"
+#include "engine/pb/module.h"
 #include "engine/pb/load.h"
 #include "engine/pb/message_pack.h"
 #include "engine/pb/names.h"
@@ -463,12 +464,7 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace engine::pb
 
 extern "C" int luaopen_pb(lua_State* L) {
-  using namespace engine::pb;
-  lua_createtable(L, 0, static_cast<int>(std::size(kFunctions)));
-  for (const luaL_Reg& f : kFunctions) {
-    lua_pushcfunction(L, f.func);
-    lua_setfield(L, -2, f.name);
-  }
+  engine::pb::PushFunctions(L, engine::pb::kFunctions);
   return 1;
 }
 

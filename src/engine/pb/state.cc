@@ -103,6 +103,17 @@ const Options& CurrentOptions(lua_State* L) {
   return state->options;
 }
 
+bool PushHook(const Context& ctx, EnvSlot slot, std::string_view type_name) {
+  lua_State* L = ctx.L;
+  lua_rawgeti(L, ctx.env, slot);
+  lua_pushlstring(L, type_name.data(), type_name.size());
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+  if (!lua_isnil(L, -1)) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
 void CheckNotBusy(const State& state, const char* what) {
   if (state.busy) Fail("%s cannot run inside another pb call (from a hook or a __gc metamethod)", what);
 }

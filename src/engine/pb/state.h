@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/pb/options.h"
 #include "engine/pb/schema.h"
@@ -52,6 +53,10 @@ State* ToState(lua_State* L, int index);
 void SetCurrent(lua_State* L, int index);
 // Pushes the current state, making one if there is none.
 void PushCurrent(lua_State* L);
+
+// Pushes the hook of `type_name` from the environment slot (kEnvHooks or kEnvEncodeHooks) and returns
+// true; pushes nothing and returns false when it has none.
+bool PushHook(const Context& ctx, EnvSlot slot, std::string_view type_name);
 
 // Throws when the state is in use by an outer pb call.
 void CheckNotBusy(const State& state, const char* what);

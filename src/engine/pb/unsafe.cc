@@ -7,6 +7,7 @@
 #include "engine/pb/bytes.h"
 #include "engine/pb/decode.h"
 #include "engine/pb/error.h"
+#include "engine/pb/module.h"
 #include "engine/pb/load.h"
 #include "engine/pb/pb.h"
 #include "engine/pb/state.h"
@@ -111,11 +112,6 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace engine::pb
 
 extern "C" int luaopen_pb_unsafe(lua_State* L) {
-  using namespace engine::pb;
-  lua_createtable(L, 0, static_cast<int>(std::size(kFunctions)));
-  for (const luaL_Reg& f : kFunctions) {
-    lua_pushcfunction(L, f.func);
-    lua_setfield(L, -2, f.name);
-  }
+  engine::pb::PushFunctions(L, engine::pb::kFunctions);
   return 1;
 }

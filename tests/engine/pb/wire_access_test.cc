@@ -80,6 +80,8 @@ TEST_F(PbWireAccessTest, BuffersGrowResetAndPrefixLengths) {
       R"(local b = buffer.new() assert(b:pack("v", 1) == b and b:pack("c", "xy"):result() == "\1xy"))",
       R"(local b = buffer.new("abcdef") assert(b:result(2, 3) == "bc" and b:result(-2) == "ef" and b:tohex(-1) == "66"))",
       R"(local b = buffer.new("abc") b:pack("#", 1) assert(b:result() == "a\2bc"))",
+      // A buffer packed into itself: its bytes as they were before.
+      R"(local x = ("x"):rep(100) local b = buffer.new(x) b:pack("s", b) assert(b:result() == x .. "\100" .. x))",
       R"(local b = buffer.new("x") assert(b:reset("y", "z") == b and b:result() == "yz"))",
       R"(local b = buffer.new("x") b:delete() assert(#b == 0) b:pack("v", 5) assert(b:result() == "\5"))",
       R"(assert(tostring(buffer.new()):match("^pb.Buffer: ")))",
