@@ -159,6 +159,16 @@ ValueError ReadFieldInteger(lua_State* L, int index, FieldType type, uint64_t* b
 }
 
 ValueError ReadBits(lua_State* L, int index, uint64_t* bits) {
+  if (lua_type(L, index) == LUA_TNUMBER) {  // the common case, without the text parser's detour
+    const double d = lua_tonumber(L, index);
+    if (d > -kTwoTo63 && d < kTwoTo63) {
+      const auto i = static_cast<int64_t>(d);
+      if (static_cast<double>(i) == d) {
+        *bits = static_cast<uint64_t>(i);
+        return ValueError::kNone;
+      }
+    }
+  }
   Integer v;
   if (ValueError e = ReadAnyInteger(L, index, &v); e != ValueError::kNone) return e;
   *bits = v.negative ? ~v.magnitude + 1 : v.magnitude;
