@@ -10,8 +10,8 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
 #include <cstdlib>
-#include <memory>
 #include <lua.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,7 +197,8 @@ class DynamicHand {
     size_t sum = 0;
     for (const auto* field : fields) {
       if (field->is_repeated()) {
-        for (int i = 0; i < r->FieldSize(*message_, field); ++i) sum += r->GetRepeatedInt32(*message_, field, i);
+        for (int i = 0; i < r->FieldSize(*message_, field); ++i)
+          sum += r->GetRepeatedInt32(*message_, field, i);
       } else if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_STRING) {
         sum += r->GetString(*message_, field).size();
       } else if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
@@ -244,8 +245,26 @@ void BM_DynamicDecode20(benchmark::State& state) {
 }
 
 // The same 20 values through pb's own varint writer and reader.
-const uint64_t kTwenty[] = {1, 300, 70000, 12, 1700000000000, 5, 99, 100000, 7, uint64_t{1} << 40,
-                            3, 128, 16384, uint64_t{1} << 21, 1, 0, 42, 65535, uint64_t{1} << 35, 9};
+const uint64_t kTwenty[] = {1,
+                            300,
+                            70000,
+                            12,
+                            1700000000000,
+                            5,
+                            99,
+                            100000,
+                            7,
+                            uint64_t{1} << 40,
+                            3,
+                            128,
+                            16384,
+                            uint64_t{1} << 21,
+                            1,
+                            0,
+                            42,
+                            65535,
+                            uint64_t{1} << 35,
+                            9};
 
 void BM_VarintPack20(benchmark::State& state) {
   std::string out;

@@ -21,8 +21,12 @@ class PbLua {
     lua_getglobal(L_, "package");
     lua_getfield(L_, -1, "preload");
     const std::pair<const char*, lua_CFunction> modules[] = {
-        {"pb", luaopen_pb},         {"pb.io", luaopen_pb_io},     {"pb.buffer", luaopen_pb_buffer},
-        {"pb.slice", luaopen_pb_slice}, {"pb.conv", luaopen_pb_conv}, {"pb.unsafe", luaopen_pb_unsafe},
+        {"pb", luaopen_pb},
+        {"pb.io", luaopen_pb_io},
+        {"pb.buffer", luaopen_pb_buffer},
+        {"pb.slice", luaopen_pb_slice},
+        {"pb.conv", luaopen_pb_conv},
+        {"pb.unsafe", luaopen_pb_unsafe},
     };
     for (const auto& [name, open] : modules) {
       lua_pushcfunction(L_, open);

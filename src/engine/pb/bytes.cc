@@ -126,7 +126,9 @@ int ToStringOf(lua_State* L, const char* type) {
   return 1;
 }
 
-int BufferToString(lua_State* L) { return ToStringOf(L, kBufferType); }
+int BufferToString(lua_State* L) {
+  return ToStringOf(L, kBufferType);
+}
 
 // pb.Slice -------------------------------------------------------------------------------------------
 
@@ -267,11 +269,13 @@ int SliceLen(lua_State* L) {
   return 1;
 }
 
-int SliceToString(lua_State* L) { return ToStringOf(L, kSliceType); }
+int SliceToString(lua_State* L) {
+  return ToStringOf(L, kSliceType);
+}
 
 template <std::size_t N>
-void PushMetatable(lua_State* L, const char* type, const luaL_Reg (&methods)[N], lua_CFunction gc, lua_CFunction len,
-                   lua_CFunction tostring) {
+void PushMetatable(lua_State* L, const char* type, const luaL_Reg (&methods)[N], lua_CFunction gc,
+                   lua_CFunction len, lua_CFunction tostring) {
   if (!luaL_newmetatable(L, type)) return;
   lua_pushcfunction(L, gc);
   lua_setfield(L, -2, "__gc");
@@ -284,8 +288,8 @@ void PushMetatable(lua_State* L, const char* type, const luaL_Reg (&methods)[N],
 }
 
 const luaL_Reg kBufferMethods[] = {
-    {"pack", Guard<BufferPackBody>},     {"result", Guard<BufferResultBody>}, {"tohex", Guard<BufferToHexBody>},
-    {"reset", Guard<BufferResetBody>},   {"delete", Guard<BufferDeleteBody>}, {nullptr, nullptr},
+    {"pack", Guard<BufferPackBody>},   {"result", Guard<BufferResultBody>}, {"tohex", Guard<BufferToHexBody>},
+    {"reset", Guard<BufferResetBody>}, {"delete", Guard<BufferDeleteBody>}, {nullptr, nullptr},
 };
 
 const luaL_Reg kSliceMethods[] = {
@@ -308,8 +312,12 @@ int OpenModule(lua_State* L, const luaL_Reg (&methods)[N], lua_CFunction make, l
 
 }  // namespace
 
-Buffer* ToBuffer(lua_State* L, int index) { return ToUserdata<Buffer>(L, index, kBufferType); }
-Slice* ToSlice(lua_State* L, int index) { return ToUserdata<Slice>(L, index, kSliceType); }
+Buffer* ToBuffer(lua_State* L, int index) {
+  return ToUserdata<Buffer>(L, index, kBufferType);
+}
+Slice* ToSlice(lua_State* L, int index) {
+  return ToUserdata<Slice>(L, index, kSliceType);
+}
 
 Buffer* NewBuffer(lua_State* L, std::string_view bytes) {
   void* memory = lua_newuserdata(L, sizeof(Buffer));

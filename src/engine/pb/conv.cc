@@ -33,9 +33,12 @@ double Number(lua_State* L) {
   return d;
 }
 
-
-uint32_t ZigZag32(int32_t n) { return (static_cast<uint32_t>(n) << 1) ^ static_cast<uint32_t>(n >> 31); }
-int32_t UnZigZag32(uint32_t n) { return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1)); }
+uint32_t ZigZag32(int32_t n) {
+  return (static_cast<uint32_t>(n) << 1) ^ static_cast<uint32_t>(n >> 31);
+}
+int32_t UnZigZag32(uint32_t n) {
+  return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1));
+}
 
 int EncodeUint32(lua_State* L) {
   lua_pushnumber(L, static_cast<uint32_t>(Bits(L)));

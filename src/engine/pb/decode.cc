@@ -16,12 +16,18 @@ namespace {
 
 const char* WireName(WireType wire) {
   switch (wire) {
-    case WireType::kVarint: return "varint";
-    case WireType::kFixed64: return "64bit";
-    case WireType::kLength: return "bytes";
-    case WireType::kStartGroup: return "gstart";
-    case WireType::kEndGroup: return "gend";
-    case WireType::kFixed32: return "32bit";
+    case WireType::kVarint:
+      return "varint";
+    case WireType::kFixed64:
+      return "64bit";
+    case WireType::kLength:
+      return "bytes";
+    case WireType::kStartGroup:
+      return "gstart";
+    case WireType::kEndGroup:
+      return "gend";
+    case WireType::kFixed32:
+      return "32bit";
   }
   return "?";
 }
@@ -303,21 +309,46 @@ class Decoder {
         FailUnknownType(s);
     }
     switch (s.type) {
-      case FieldType::kInt32: lua_pushnumber(L_, static_cast<int32_t>(v)); return;
-      case FieldType::kUint32: lua_pushnumber(L_, static_cast<uint32_t>(v)); return;
-      case FieldType::kSint32: lua_pushnumber(L_, ZigZagDecode32(v)); return;
+      case FieldType::kInt32:
+        lua_pushnumber(L_, static_cast<int32_t>(v));
+        return;
+      case FieldType::kUint32:
+        lua_pushnumber(L_, static_cast<uint32_t>(v));
+        return;
+      case FieldType::kSint32:
+        lua_pushnumber(L_, ZigZagDecode32(v));
+        return;
       case FieldType::kInt64:
-      case FieldType::kSfixed64: PushInt64(L_, static_cast<int64_t>(v), options_); return;
+      case FieldType::kSfixed64:
+        PushInt64(L_, static_cast<int64_t>(v), options_);
+        return;
       case FieldType::kUint64:
-      case FieldType::kFixed64: PushUint64(L_, v, options_); return;
-      case FieldType::kSint64: PushInt64(L_, ZigZagDecode(v), options_); return;
-      case FieldType::kBool: lua_pushboolean(L_, v != 0); return;
-      case FieldType::kFixed32: lua_pushnumber(L_, v32); return;
-      case FieldType::kSfixed32: lua_pushnumber(L_, static_cast<int32_t>(v32)); return;
-      case FieldType::kFloat: lua_pushnumber(L_, std::bit_cast<float>(v32)); return;
-      case FieldType::kDouble: lua_pushnumber(L_, std::bit_cast<double>(v)); return;
-      case FieldType::kEnum: Enum(s, static_cast<int32_t>(v)); return;
-      default: FailUnknownType(s);
+      case FieldType::kFixed64:
+        PushUint64(L_, v, options_);
+        return;
+      case FieldType::kSint64:
+        PushInt64(L_, ZigZagDecode(v), options_);
+        return;
+      case FieldType::kBool:
+        lua_pushboolean(L_, v != 0);
+        return;
+      case FieldType::kFixed32:
+        lua_pushnumber(L_, v32);
+        return;
+      case FieldType::kSfixed32:
+        lua_pushnumber(L_, static_cast<int32_t>(v32));
+        return;
+      case FieldType::kFloat:
+        lua_pushnumber(L_, std::bit_cast<float>(v32));
+        return;
+      case FieldType::kDouble:
+        lua_pushnumber(L_, std::bit_cast<double>(v));
+        return;
+      case FieldType::kEnum:
+        Enum(s, static_cast<int32_t>(v));
+        return;
+      default:
+        FailUnknownType(s);
     }
   }
 
@@ -390,9 +421,9 @@ class Decoder {
   }
 
   [[noreturn]] void WrongWire(const Slot& s, WireType wire, const WireReader& r, bool repeated) {
-    Fail("type mismatch for %sfield '%s' at offset %zu, %s expected for type %s, got %s", repeated ? "repeated " : "",
-         s.field->name.c_str(), Offset(r.position()), WireName(s.map ? WireType::kLength : s.wire),
-         s.map ? "message" : TypeName(s.type), WireName(wire));
+    Fail("type mismatch for %sfield '%s' at offset %zu, %s expected for type %s, got %s",
+         repeated ? "repeated " : "", s.field->name.c_str(), Offset(r.position()),
+         WireName(s.map ? WireType::kLength : s.wire), s.map ? "message" : TypeName(s.type), WireName(wire));
   }
 
   const Context& ctx_;

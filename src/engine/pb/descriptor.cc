@@ -82,17 +82,38 @@ FieldDef ReadField(Reader r) {
   FieldDef f;
   ForEachField(r, [&](uint32_t n, WireType w) {
     switch (n) {
-      case 1: f.name = r.String(w); return true;
-      case 2: f.extendee = r.String(w); return true;
-      case 3: f.number = r.Varint(w); return true;
-      case 4: f.label = r.Varint(w); return true;
-      case 5: f.type = r.Varint(w); return true;
-      case 6: f.type_name = r.String(w); return true;
-      case 7: f.default_value = r.String(w); return true;
-      case 8: ReadOptions(r.Sub(w), &f); return true;
-      case 9: f.oneof_index = r.Varint(w); return true;
-      case 17: f.proto3_optional = r.Varint(w) != 0; return true;
-      default: return false;
+      case 1:
+        f.name = r.String(w);
+        return true;
+      case 2:
+        f.extendee = r.String(w);
+        return true;
+      case 3:
+        f.number = r.Varint(w);
+        return true;
+      case 4:
+        f.label = r.Varint(w);
+        return true;
+      case 5:
+        f.type = r.Varint(w);
+        return true;
+      case 6:
+        f.type_name = r.String(w);
+        return true;
+      case 7:
+        f.default_value = r.String(w);
+        return true;
+      case 8:
+        ReadOptions(r.Sub(w), &f);
+        return true;
+      case 9:
+        f.oneof_index = r.Varint(w);
+        return true;
+      case 17:
+        f.proto3_optional = r.Varint(w) != 0;
+        return true;
+      default:
+        return false;
     }
   });
   return f;
@@ -101,9 +122,12 @@ FieldDef ReadField(Reader r) {
 std::pair<std::string, int32_t> ReadEnumValue(Reader r) {
   std::pair<std::string, int32_t> value{"", 0};
   ForEachField(r, [&](uint32_t n, WireType w) {
-    if (n == 1) value.first = r.String(w);
-    else if (n == 2) value.second = static_cast<int32_t>(r.Varint(w));
-    else return false;
+    if (n == 1)
+      value.first = r.String(w);
+    else if (n == 2)
+      value.second = static_cast<int32_t>(r.Varint(w));
+    else
+      return false;
     return true;
   });
   return value;
@@ -113,9 +137,12 @@ EnumDef ReadEnum(Reader r, std::string_view bytes) {
   EnumDef e;
   e.bytes = bytes;
   ForEachField(r, [&](uint32_t n, WireType w) {
-    if (n == 1) e.name = r.String(w);
-    else if (n == 2) e.values.push_back(ReadEnumValue(r.Sub(w)));
-    else return false;
+    if (n == 1)
+      e.name = r.String(w);
+    else if (n == 2)
+      e.values.push_back(ReadEnumValue(r.Sub(w)));
+    else
+      return false;
     return true;
   });
   return e;
@@ -148,8 +175,12 @@ MessageDef ReadMessage(Reader r, std::string_view bytes, int depth) {
   ForEachField(r, [&](uint32_t n, WireType w) {
     std::string_view inner;
     switch (n) {
-      case 1: m.name = r.String(w); return true;
-      case 2: m.fields.push_back(ReadField(r.Sub(w))); return true;
+      case 1:
+        m.name = r.String(w);
+        return true;
+      case 2:
+        m.fields.push_back(ReadField(r.Sub(w)));
+        return true;
       case 3: {
         Reader sub = r.Sub(w, &inner);
         m.nested.push_back(ReadMessage(sub, inner, depth + 1));
@@ -160,10 +191,17 @@ MessageDef ReadMessage(Reader r, std::string_view bytes, int depth) {
         m.enums.push_back(ReadEnum(sub, inner));
         return true;
       }
-      case 6: m.extensions.push_back(ReadField(r.Sub(w))); return true;
-      case 7: m.map_entry = ReadMapEntryOption(r.Sub(w)); return true;
-      case 8: m.oneofs.push_back(OneofName(r.Sub(w))); return true;
-      default: return false;
+      case 6:
+        m.extensions.push_back(ReadField(r.Sub(w)));
+        return true;
+      case 7:
+        m.map_entry = ReadMapEntryOption(r.Sub(w));
+        return true;
+      case 8:
+        m.oneofs.push_back(OneofName(r.Sub(w)));
+        return true;
+      default:
+        return false;
     }
   });
   return m;
@@ -174,8 +212,12 @@ FileDef ReadFile(Reader r) {
   ForEachField(r, [&](uint32_t n, WireType w) {
     std::string_view inner;
     switch (n) {
-      case 1: f.name = r.String(w); return true;
-      case 2: f.package = r.String(w); return true;
+      case 1:
+        f.name = r.String(w);
+        return true;
+      case 2:
+        f.package = r.String(w);
+        return true;
       case 4: {
         Reader sub = r.Sub(w, &inner);
         f.messages.push_back(ReadMessage(sub, inner, 0));
@@ -186,9 +228,14 @@ FileDef ReadFile(Reader r) {
         f.enums.push_back(ReadEnum(sub, inner));
         return true;
       }
-      case 7: f.extensions.push_back(ReadField(r.Sub(w))); return true;
-      case 12: f.syntax = r.String(w); return true;
-      default: return false;
+      case 7:
+        f.extensions.push_back(ReadField(r.Sub(w)));
+        return true;
+      case 12:
+        f.syntax = r.String(w);
+        return true;
+      default:
+        return false;
     }
   });
   return f;

@@ -10,11 +10,14 @@
 namespace engine::pb {
 namespace {
 
-const char* KindOf(lua_State* L, int index) { return luaL_typename(L, index); }
+const char* KindOf(lua_State* L, int index) {
+  return luaL_typename(L, index);
+}
 
 class Encoder {
  public:
-  Encoder(const Context& ctx, std::string* out) : ctx_(ctx), L_(ctx.L), options_(ctx.state->options), w_(out) {}
+  Encoder(const Context& ctx, std::string* out)
+      : ctx_(ctx), L_(ctx.L), options_(ctx.state->options), w_(out) {}
 
   // The table is at the absolute `index`.
   void Message(const Type& type, int index, int depth) {
@@ -101,7 +104,8 @@ class Encoder {
     const Layout& entry = ctx_.state->schema.LayoutOf(*s.target);
     const Slot* key = entry.Find(1);
     const Slot* value = entry.Find(2);
-    if (!key || !value) Fail("map entry '%s' of field '%s' has no key or value", s.target->name.c_str(), s.field->name.c_str());
+    if (!key || !value)
+      Fail("map entry '%s' of field '%s' has no key or value", s.target->name.c_str(), s.field->name.c_str());
     lua_pushnil(L_);
     while (lua_next(L_, index)) {
       const int top = lua_gettop(L_);
@@ -290,7 +294,6 @@ class Encoder {
   lua_State* L_;
   const Options& options_;
   WireWriter w_;
-
 };
 
 }  // namespace

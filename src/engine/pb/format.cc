@@ -12,20 +12,34 @@ namespace {
 
 const char* FormatType(char c) {
   switch (c) {
-    case 'v': return "varint";
-    case 'd': return "fixed32";
-    case 'q': return "fixed64";
-    case 'i': return "int32";
-    case 'j': return "sint32";
-    case 'u': return "uint32";
-    case 'x': return "fixed32";
-    case 'y': return "sfixed32";
-    case 'I': return "int64";
-    case 'J': return "sint64";
-    case 'U': return "uint64";
-    case 'X': return "fixed64";
-    case 'Y': return "sfixed64";
-    default: return nullptr;
+    case 'v':
+      return "varint";
+    case 'd':
+      return "fixed32";
+    case 'q':
+      return "fixed64";
+    case 'i':
+      return "int32";
+    case 'j':
+      return "sint32";
+    case 'u':
+      return "uint32";
+    case 'x':
+      return "fixed32";
+    case 'y':
+      return "sfixed32";
+    case 'I':
+      return "int64";
+    case 'J':
+      return "sint64";
+    case 'U':
+      return "uint64";
+    case 'X':
+      return "fixed64";
+    case 'Y':
+      return "sfixed64";
+    default:
+      return nullptr;
   }
 }
 
@@ -38,11 +52,13 @@ uint64_t CheckBits(lua_State* L, int arg, char format) {
     case ValueError::kOutOfRange:
       ThrowArgError(L, arg, "number has no integer representation");
     case ValueError::kFormat:
-      if (format == 'v') ThrowArgError(L, arg, std::string("integer format error: '") + lua_tostring(L, arg) + "'");
+      if (format == 'v')
+        ThrowArgError(L, arg, std::string("integer format error: '") + lua_tostring(L, arg) + "'");
       [[fallthrough]];
     default:
-      ThrowArgError(L, arg, std::string("number/'#number' expected for type '") + FormatType(format) + "', got " +
-                                luaL_typename(L, arg));
+      ThrowArgError(L, arg,
+                    std::string("number/'#number' expected for type '") + FormatType(format) + "', got " +
+                        luaL_typename(L, arg));
   }
 }
 
@@ -66,7 +82,9 @@ std::string_view CheckPackBytes(lua_State* L, int arg, std::string* copy) {
   return *copy;
 }
 
-int32_t ZigZag32(uint32_t n) { return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1)); }
+int32_t ZigZag32(uint32_t n) {
+  return static_cast<int32_t>((n >> 1) ^ (~(n & 1) + 1));
+}
 
 }  // namespace
 
@@ -116,21 +134,33 @@ int PackFormat(lua_State* L, std::string_view format, int arg, std::string* out)
     const uint64_t bits = CheckBits(L, arg, c);
     ++arg;
     switch (c) {
-      case 'i': w.Varint(static_cast<uint64_t>(int64_t{static_cast<int32_t>(bits)})); break;
+      case 'i':
+        w.Varint(static_cast<uint64_t>(int64_t{static_cast<int32_t>(bits)}));
+        break;
       case 'j': {
         const auto n = static_cast<int32_t>(bits);
         w.Varint((static_cast<uint32_t>(n) << 1) ^ static_cast<uint32_t>(n >> 31));
         break;
       }
-      case 'u': w.Varint(static_cast<uint32_t>(bits)); break;
+      case 'u':
+        w.Varint(static_cast<uint32_t>(bits));
+        break;
       case 'd':
       case 'x':
-      case 'y': w.Fixed32(static_cast<uint32_t>(bits)); break;
-      case 'J': w.Varint(ZigZagEncode(static_cast<int64_t>(bits))); break;
+      case 'y':
+        w.Fixed32(static_cast<uint32_t>(bits));
+        break;
+      case 'J':
+        w.Varint(ZigZagEncode(static_cast<int64_t>(bits)));
+        break;
       case 'q':
       case 'X':
-      case 'Y': w.Fixed64(bits); break;
-      default: w.Varint(bits); break;  // v I U
+      case 'Y':
+        w.Fixed64(bits);
+        break;
+      default:
+        w.Varint(bits);
+        break;  // v I U
     }
   }
   if (!marks.empty()) Fail("unmatch '(' in format");
@@ -165,7 +195,8 @@ int UnpackFormat(lua_State* L, std::string_view format, int arg, Slice* slice, c
     }
     if (c == 'c') {
       const lua_Integer n = CheckInteger(L, arg++);
-      if (n < 0 || static_cast<size_t>(n) > level.end - level.pos) Fail("invalid sub string at offset %zu", offset);
+      if (n < 0 || static_cast<size_t>(n) > level.end - level.pos)
+        Fail("invalid sub string at offset %zu", offset);
       lua_pushlstring(L, base + level.pos, static_cast<size_t>(n));
       level.pos += static_cast<size_t>(n);
       ++pushed;
@@ -214,20 +245,43 @@ int UnpackFormat(lua_State* L, std::string_view format, int arg, Slice* slice, c
     level.pos += static_cast<size_t>(r.position() - (base + level.pos));
     switch (c) {
       case 's':
-      case 't': break;
-      case 'b': lua_pushboolean(L, v != 0); break;
-      case 'f': lua_pushnumber(L, std::bit_cast<float>(v32)); break;
-      case 'F': lua_pushnumber(L, std::bit_cast<double>(v)); break;
+      case 't':
+        break;
+      case 'b':
+        lua_pushboolean(L, v != 0);
+        break;
+      case 'f':
+        lua_pushnumber(L, std::bit_cast<float>(v32));
+        break;
+      case 'F':
+        lua_pushnumber(L, std::bit_cast<double>(v));
+        break;
       case 'd':
-      case 'x': lua_pushnumber(L, v32); break;
-      case 'y': lua_pushnumber(L, static_cast<int32_t>(v32)); break;
-      case 'i': lua_pushnumber(L, static_cast<int32_t>(v)); break;
-      case 'u': lua_pushnumber(L, static_cast<uint32_t>(v)); break;
-      case 'j': lua_pushnumber(L, ZigZag32(static_cast<uint32_t>(v))); break;
+      case 'x':
+        lua_pushnumber(L, v32);
+        break;
+      case 'y':
+        lua_pushnumber(L, static_cast<int32_t>(v32));
+        break;
+      case 'i':
+        lua_pushnumber(L, static_cast<int32_t>(v));
+        break;
+      case 'u':
+        lua_pushnumber(L, static_cast<uint32_t>(v));
+        break;
+      case 'j':
+        lua_pushnumber(L, ZigZag32(static_cast<uint32_t>(v)));
+        break;
       case 'I':
-      case 'Y': PushInt64(L, static_cast<int64_t>(v), options); break;
-      case 'J': PushInt64(L, ZigZagDecode(v), options); break;
-      default: PushUint64(L, v, options); break;  // v q U X
+      case 'Y':
+        PushInt64(L, static_cast<int64_t>(v), options);
+        break;
+      case 'J':
+        PushInt64(L, ZigZagDecode(v), options);
+        break;
+      default:
+        PushUint64(L, v, options);
+        break;  // v q U X
     }
   }
   return pushed;

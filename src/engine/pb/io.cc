@@ -44,7 +44,8 @@ int WriteBody(lua_State* L) {
   const int args = lua_gettop(L);
   for (int i = 1; i <= args; ++i) {
     const std::string_view s = CheckString(L, i);
-    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return Failed(L, "cannot write to standard output");
+    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size())
+      return Failed(L, "cannot write to standard output");
   }
   std::fflush(stdout);
   lua_pushboolean(L, 1);

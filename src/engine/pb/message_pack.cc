@@ -70,8 +70,8 @@ int UnpackBody(lua_State* L) {
   const int table = lua_gettop(L);
   Decode(ctx, type, bytes, false);
   const Layout& layout = ctx.state->schema.LayoutOf(type);
-  const bool defaults = FillsScalars(ctx.state->options, type) ||
-                        ctx.state->options.defaults == Options::Defaults::kMetatable;
+  const bool defaults =
+      FillsScalars(ctx.state->options, type) || ctx.state->options.defaults == Options::Defaults::kMetatable;
   PushDefaults(ctx, type);
   const int scalar_defaults = lua_gettop(L);
   PushFieldNames(ctx, type, layout);

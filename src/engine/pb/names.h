@@ -15,6 +15,8 @@ void PushFieldNames(const Context& ctx, const Type& type, const Layout& layout);
 // Pushes the enum's table: each name to its number, each number to its name (the last declared one).
 void PushEnumTable(const Context& ctx, const Type& type);
 
-inline void PushString(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
+inline void PushString(lua_State* L, std::string_view s) {
+  lua_pushlstring(L, s.data(), s.size());
+}
 
 }  // namespace engine::pb

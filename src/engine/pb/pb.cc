@@ -10,9 +10,9 @@
 #include "engine/pb/defaults.h"
 #include "engine/pb/encode.h"
 #include "engine/pb/error.h"
-#include "engine/pb/module.h"
 #include "engine/pb/load.h"
 #include "engine/pb/message_pack.h"
+#include "engine/pb/module.h"
 #include "engine/pb/names.h"
 #include "engine/pb/state.h"
 #include "engine/pb/value.h"
@@ -58,7 +58,9 @@ int LoadBytes(lua_State* L, std::string_view bytes) {
 
 namespace {
 
-int Load(lua_State* L) { return LoadBytes(L, CheckBytes(L, 1)); }
+int Load(lua_State* L) {
+  return LoadBytes(L, CheckBytes(L, 1));
+}
 
 int LoadFile(lua_State* L) {
   const std::string path(CheckString(L, 1));
@@ -162,7 +164,8 @@ int NextRow(lua_State* L) {
   if (!lua_istable(L, -1)) return 0;
   const int row = lua_gettop(L);
   lua_getfield(L, row, "n");
-  const int n = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : static_cast<int>(lua_objlen(L, row));
+  const int n =
+      lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : static_cast<int>(lua_objlen(L, row));
   lua_pop(L, 1);
   luaL_checkstack(L, n, "pb iterator");
   for (int i = 1; i <= n; ++i) lua_rawgeti(L, row, i);
@@ -300,7 +303,9 @@ int EnumBody(lua_State* L) {
   return 0;
 }
 
-bool IsArrayDefaults(std::string_view name) { return name == "*map" || name == "*arr"; }
+bool IsArrayDefaults(std::string_view name) {
+  return name == "*map" || name == "*arr";
+}
 
 int DefaultsBody(lua_State* L) {
   const int args = lua_gettop(L);
@@ -346,8 +351,12 @@ int HookIn(lua_State* L, EnvSlot slot) {
   return 1;
 }
 
-int HookBody(lua_State* L) { return HookIn(L, kEnvHooks); }
-int EncodeHookBody(lua_State* L) { return HookIn(L, kEnvEncodeHooks); }
+int HookBody(lua_State* L) {
+  return HookIn(L, kEnvHooks);
+}
+int EncodeHookBody(lua_State* L) {
+  return HookIn(L, kEnvEncodeHooks);
+}
 
 int OptionBody(lua_State* L) {
   const Context ctx = Enter(L);
@@ -374,11 +383,11 @@ int StateBody(lua_State* L) {
 }
 
 const char* const kFormats[][2] = {
-    {"F", "double"},  {"f", "float"},    {"I", "int64"},    {"U", "uint64"}, {"i", "int32"},
-    {"X", "fixed64"}, {"x", "fixed32"},  {"b", "bool"},     {"t", "string"}, {"g", "group"},
-    {"S", "message"}, {"s", "bytes"},    {"u", "uint32"},   {"v", "enum"},   {"y", "sfixed32"},
-    {"Y", "sfixed64"}, {"j", "sint32"},  {"J", "sint64"},   {"v", "varint"}, {"q", "64bit"},
-    {"!", "gstart"},  {"!", "gend"},     {"d", "32bit"},
+    {"F", "double"},   {"f", "float"},   {"I", "int64"},  {"U", "uint64"}, {"i", "int32"},
+    {"X", "fixed64"},  {"x", "fixed32"}, {"b", "bool"},   {"t", "string"}, {"g", "group"},
+    {"S", "message"},  {"s", "bytes"},   {"u", "uint32"}, {"v", "enum"},   {"y", "sfixed32"},
+    {"Y", "sfixed64"}, {"j", "sint32"},  {"J", "sint64"}, {"v", "varint"}, {"q", "64bit"},
+    {"!", "gstart"},   {"!", "gend"},    {"d", "32bit"},
 };
 
 int TypeFmtBody(lua_State* L) {
@@ -433,8 +442,12 @@ int FromHexBody(lua_State* L) {
   return 1;
 }
 
-int LoadBody(lua_State* L) { return Load(L); }
-int LoadFileBody(lua_State* L) { return LoadFile(L); }
+int LoadBody(lua_State* L) {
+  return Load(L);
+}
+int LoadFileBody(lua_State* L) {
+  return LoadFile(L);
+}
 
 constexpr luaL_Reg kFunctions[] = {
     {"load", Guard<LoadBody>},
@@ -468,5 +481,9 @@ extern "C" int luaopen_pb(lua_State* L) {
   return 1;
 }
 
-extern "C" int luaopen_pb_buffer(lua_State* L) { return engine::pb::OpenBuffer(L); }
-extern "C" int luaopen_pb_slice(lua_State* L) { return engine::pb::OpenSlice(L); }
+extern "C" int luaopen_pb_buffer(lua_State* L) {
+  return engine::pb::OpenBuffer(L);
+}
+extern "C" int luaopen_pb_slice(lua_State* L) {
+  return engine::pb::OpenSlice(L);
+}

@@ -71,8 +71,9 @@ WireType WireTypeOf(FieldType type) {
 
 const char* TypeName(FieldType type) {
   static constexpr const char* kNames[] = {
-      "<unknown>", "double", "float",   "int64", "uint64", "int32",    "fixed64",  "fixed32", "bool",  "string",
-      "group",     "message", "bytes", "uint32", "enum",   "sfixed32", "sfixed64", "sint32",  "sint64",
+      "<unknown>", "double",   "float",    "int64",  "uint64",  "int32", "fixed64",
+      "fixed32",   "bool",     "string",   "group",  "message", "bytes", "uint32",
+      "enum",      "sfixed32", "sfixed64", "sint32", "sint64",
   };
   return kNames[static_cast<int>(type)];
 }
@@ -155,7 +156,8 @@ class Schema::Builder {
       type->fields.push_back(std::move(f));
     }
     for (const Field& f : type->fields) {
-      if (!names.insert(f.name).second) return Fail("field '" + f.name + "' of '" + type->name + "' is twice");
+      if (!names.insert(f.name).second)
+        return Fail("field '" + f.name + "' of '" + type->name + "' is twice");
       if (!numbers.insert(f.number).second)
         return Fail("field number " + std::to_string(f.number) + " of '" + type->name + "' is twice");
     }
@@ -216,7 +218,9 @@ class Schema::Builder {
     };
     if (const auto* declared = DeclaredFields(e.extendee)) {
       for (const Field& f : *declared)
-        if (clash(f)) return Fail("extension '" + e.field.name + "' clashes with field '" + f.name + "' of '" + e.extendee + "'");
+        if (clash(f))
+          return Fail("extension '" + e.field.name + "' clashes with field '" + f.name + "' of '" +
+                      e.extendee + "'");
     }
     std::vector<const Field*> known;
     if (auto it = schema_.extensions_.find(e.extendee); it != schema_.extensions_.end())
@@ -226,7 +230,8 @@ class Schema::Builder {
     for (const Field* f : known) {
       if (f->SameAs(e.field)) return true;
       if (clash(*f))
-        return Fail("extension '" + e.field.name + "' clashes with extension '" + f->name + "' of '" + e.extendee + "'");
+        return Fail("extension '" + e.field.name + "' clashes with extension '" + f->name + "' of '" +
+                    e.extendee + "'");
     }
     extensions_.push_back(std::move(e));
     return true;
@@ -315,8 +320,8 @@ const Layout& Schema::LayoutOf(const Type& type) {
     s.map = s.repeated && kind == FieldType::kMessage && s.target && s.target->map_entry;
     s.packable = s.repeated && IsScalarNumeric(kind);
     s.packed = s.packable && (f.packed ? *f.packed : type.proto3);
-    s.implicit_presence = type.proto3 && !s.repeated && f.oneof < 0 && !f.proto3_optional && !s.is_message() &&
-                          kind != FieldType::kNone;
+    s.implicit_presence = type.proto3 && !s.repeated && f.oneof < 0 && !f.proto3_optional &&
+                          !s.is_message() && kind != FieldType::kNone;
     layout->slots.push_back(s);
   };
   for (const Field& f : type.fields) add(f);
@@ -325,9 +330,10 @@ const Layout& Schema::LayoutOf(const Type& type) {
   std::stable_sort(layout->slots.begin(), layout->slots.end(),
                    [](const Slot& a, const Slot& b) { return a.field->number < b.field->number; });
   // An extension numbered like a declared field (the type came after it) gives way.
-  layout->slots.erase(std::unique(layout->slots.begin(), layout->slots.end(),
-                                  [](const Slot& a, const Slot& b) { return a.field->number == b.field->number; }),
-                      layout->slots.end());
+  layout->slots.erase(
+      std::unique(layout->slots.begin(), layout->slots.end(),
+                  [](const Slot& a, const Slot& b) { return a.field->number == b.field->number; }),
+      layout->slots.end());
 
   uint32_t dense = 0;
   for (const Slot& s : layout->slots)

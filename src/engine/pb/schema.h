@@ -68,7 +68,7 @@ struct Slot {
 };
 
 struct Layout {
-  std::vector<Slot> slots;  // by field number
+  std::vector<Slot> slots;     // by field number
   std::vector<int32_t> dense;  // number -> index into slots + 1, for small numbers
   struct Oneof {
     std::string name;
@@ -89,8 +89,8 @@ struct Type {
   std::vector<Field> fields;  // as declared
   std::vector<std::string> oneofs;
   std::vector<std::pair<std::string, int32_t>> values;  // of an enum, as declared
-  std::string signature;  // what makes two definitions the same
-  uint64_t order = 0;     // when it was loaded
+  std::string signature;                                // what makes two definitions the same
+  uint64_t order = 0;                                   // when it was loaded
   std::unordered_set<std::string> removed_fields;
 
   mutable uint64_t layout_generation = 0;

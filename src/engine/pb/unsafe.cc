@@ -7,8 +7,8 @@
 #include "engine/pb/bytes.h"
 #include "engine/pb/decode.h"
 #include "engine/pb/error.h"
-#include "engine/pb/module.h"
 #include "engine/pb/load.h"
+#include "engine/pb/module.h"
 #include "engine/pb/pb.h"
 #include "engine/pb/state.h"
 
@@ -72,7 +72,9 @@ int DecodeBody(lua_State* L) {
   return 1;
 }
 
-int LoadBody(lua_State* L) { return LoadBytes(L, CheckMemory(L, 1)); }
+int LoadBody(lua_State* L) {
+  return LoadBytes(L, CheckMemory(L, 1));
+}
 
 int SliceBody(lua_State* L) {
   const std::string_view bytes = CheckMemory(L, 1);
@@ -101,11 +103,8 @@ int UseBody(lua_State* L) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"decode", Guard<DecodeBody>},
-    {"load", Guard<LoadBody>},
-    {"slice", Guard<SliceBody>},
-    {"touserdata", Guard<ToUserdataBody>},
-    {"use", Guard<UseBody>},
+    {"decode", Guard<DecodeBody>},         {"load", Guard<LoadBody>}, {"slice", Guard<SliceBody>},
+    {"touserdata", Guard<ToUserdataBody>}, {"use", Guard<UseBody>},
 };
 
 }  // namespace

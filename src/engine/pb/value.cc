@@ -64,7 +64,8 @@ ValueError ParseInteger(std::string_view s, Integer* out) {
     const int d = DigitValue(c, base);
     if (d < 0) return ValueError::kFormat;
     const auto ud = static_cast<uint64_t>(d);
-    if (v.magnitude > (std::numeric_limits<uint64_t>::max() - ud) / static_cast<uint64_t>(base)) overflow = true;
+    if (v.magnitude > (std::numeric_limits<uint64_t>::max() - ud) / static_cast<uint64_t>(base))
+      overflow = true;
     v.magnitude = v.magnitude * static_cast<uint64_t>(base) + ud;
   }
   if (overflow) return ValueError::kOutOfRange;
@@ -111,7 +112,9 @@ void PushText(lua_State* L, const char* format, uint64_t value) {
   lua_pushstring(L, buf);
 }
 
-bool Fits32(int64_t v) { return v >= INT32_MIN && v <= int64_t{UINT32_MAX}; }
+bool Fits32(int64_t v) {
+  return v >= INT32_MIN && v <= int64_t{UINT32_MAX};
+}
 
 }  // namespace
 

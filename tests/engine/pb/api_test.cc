@@ -184,7 +184,8 @@ TEST_F(PbApiTest, EachLuaStateHasItsOwnSchemaSharedByItsModuleTables) {
 
 TEST_F(PbApiTest, OptionsRejectUnknownNames) {
   const std::string error = lua.Run(R"(pb.option("int64_as_cdata"))");
-  EXPECT_NE(error.find("bad argument #1 to 'option' (invalid option 'int64_as_cdata')"), std::string::npos) << error;
+  EXPECT_NE(error.find("bad argument #1 to 'option' (invalid option 'int64_as_cdata')"), std::string::npos)
+      << error;
 }
 
 TEST_F(PbApiTest, DecodeMergesIntoTheGivenTable) {
@@ -289,9 +290,7 @@ TEST_F(PbApiTest, IntegersRoundTripAtTheirLimits) {
 
 TEST_F(PbApiTest, TablesHoldingThemselvesAreRefused) {
   const std::string error = lua.Run(R"(local n = {} n.child = n pb.encode("game.Node", n))");
-  EXPECT_NE(error.find("tables nested too deeply at field 'child'"),
-            std::string::npos)
-      << error;
+  EXPECT_NE(error.find("tables nested too deeply at field 'child'"), std::string::npos) << error;
 }
 
 // A __gc metamethod may run inside any allocation of an encode or decode. It may encode and decode

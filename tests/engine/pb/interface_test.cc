@@ -86,8 +86,7 @@ TEST_F(PbInterfaceTest, DefaultModesFillAbsentFields) {
        "{ title = 'lobby', max_players = 4, trump = 'SPADES', open = true, stake = 0.5, pot = -9000000000,"
        " seed = '\\1\\0\\255', seats = {}, packed_seats = {} }"},
       {"no_default_values decode_default_array", "legacy.Room", "{ seats = {}, packed_seats = {} }"},
-      {"no_default_values decode_default_message", "legacy.Room",
-       "{ rules = {}, host = { best = {} } }"},
+      {"no_default_values decode_default_message", "legacy.Room", "{ rules = {}, host = { best = {} } }"},
       {"enum_as_value", "game.Card", "{ suit = 0, rank = 0 }"},
   };
   for (const Case& c : cases) {

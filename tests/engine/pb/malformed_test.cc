@@ -209,15 +209,20 @@ TEST_F(PbMalformedTest, UnusableDescriptorSetsAreRefused) {
        },
        "field 'value' of '.cards.Chip' is twice"},
       {"field without a type",
-       [](FileDescriptorSet* s) { s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_type(); },
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_type();
+       },
        "field 'value' of '.cards.Chip' names no type"},
       {"message field naming nothing",
        [](FileDescriptorSet* s) {
-         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_type(FieldDescriptorProto::TYPE_MESSAGE);
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_type(
+             FieldDescriptorProto::TYPE_MESSAGE);
        },
        "names no type"},
       {"field without a name",
-       [](FileDescriptorSet* s) { s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_name(); },
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_name();
+       },
        "a field of '.cards.Chip' has no name"},
       {"oneof that is not there",
        [](FileDescriptorSet* s) {
@@ -246,7 +251,9 @@ TEST_F(PbMalformedTest, UnusableDescriptorSetsAreRefused) {
        },
        "extension 'other' clashes with field 'value' of '.cards.Chip'"},
       {"extension of nothing",
-       [](FileDescriptorSet* s) { *s->mutable_file(0)->add_extension() = s->file(0).message_type(0).field(0); },
+       [](FileDescriptorSet* s) {
+         *s->mutable_file(0)->add_extension() = s->file(0).message_type(0).field(0);
+       },
        "extension 'value' extends nothing"},
   };
   for (const Case& c : cases) {

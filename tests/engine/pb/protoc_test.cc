@@ -150,8 +150,8 @@ TEST_F(PbProtocTest, DecodeOptionsChangeTheRepresentation) {
     PbLua fresh;
     fresh.SetString("schema", protoc_->DescriptorSet());
     fresh.SetString("bytes", lua.GetString("bytes"));
-    EXPECT_EQ(fresh.Run(std::string("assert(pb.load(schema)) pb.option('no_default_values') pb.option('") + c.option +
-                        "') assert(same(pb.decode('game.Player', bytes), " + c.want + "))"),
+    EXPECT_EQ(fresh.Run(std::string("assert(pb.load(schema)) pb.option('no_default_values') pb.option('") +
+                        c.option + "') assert(same(pb.decode('game.Player', bytes), " + c.want + "))"),
               "")
         << c.option;
   }

@@ -71,7 +71,8 @@ TEST_F(PbWireAccessTest, PackRefusesBadFormatsAndValues) {
       {R"(buffer.new():pack("#", 1))", "encode bytes failed"},
   });
   // A failed pack adds nothing to the buffer.
-  RunCases({R"(local b = buffer.new("ab") assert(not pcall(b.pack, b, "vvi", 1, 2, "x")) assert(b:result() == "ab"))"});
+  RunCases(
+      {R"(local b = buffer.new("ab") assert(not pcall(b.pack, b, "vvi", 1, 2, "x")) assert(b:result() == "ab"))"});
 }
 
 TEST_F(PbWireAccessTest, BuffersGrowResetAndPrefixLengths) {
