@@ -1,8 +1,9 @@
 // The low-level wire access: buffer.pack and slice.unpack formats, slices' levels, pb.conv, and the
-// hex and range helpers. Bytes are checked against Python's own encoders where the wire decides.
+// hex and range helpers. What buffer.pack writes is read back by protoc --decode_raw.
 #include <gtest/gtest.h>
 
 #include "support/pb_lua.h"
+#include "support/temp_dir.h"
 
 namespace tabla::testing {
 namespace {
@@ -53,6 +54,38 @@ TEST_F(PbWireAccessTest, PackWritesEachFormat) {
       R"(assert(pb.tohex(buffer.pack("v(v(s))v", 1, 2, "hi", 3)) == "01 05 02 03 02 68 69 03"))",
       R"~(assert(#buffer.pack("(c)", ("z"):rep(300)) == 302))~",  // a length past one byte moves the run
   });
+}
+
+// Tags and values written with the formats, as protoc reads raw bytes: varints, zig-zag, fixed widths,
+// lengths and nested runs.
+TEST_F(PbWireAccessTest, ProtocReadsWhatPackWrites) {
+  ASSERT_EQ(lua.Run(R"lua(
+    bytes = buffer.pack("vv vi vj vU vd vX vs v(vv v(vy)) vf vF",
+                        1 * 8, 150, 2 * 8, -3, 3 * 8, -3, 4 * 8, "#18446744073709551615", 5 * 8 + 5, 7,
+                        6 * 8 + 1, "#0x0102030405060708", 7 * 8 + 2, "hi\0", 8 * 8 + 2, 1 * 8, 5, 2 * 8 + 2,
+                        3 * 8 + 5, -1, 9 * 8 + 5, 1.5, 10 * 8 + 1, -2)
+  )lua"),
+            "");
+  TempDir dir;
+  WriteFile(dir / "raw.bin", lua.GetString("bytes"));
+  std::string text;
+  ASSERT_EQ(RunCommand("protoc --decode_raw < " + (dir / "raw.bin").string(), &text), 0);
+  EXPECT_EQ(text, R"(1: 150
+2: 18446744073709551613
+3: 5
+4: 18446744073709551615
+5: 0x00000007
+6: 0x0102030405060708
+7: "hi\000"
+8 {
+  1: 5
+  2 {
+    3: 0xffffffff
+  }
+}
+9: 0x3fc00000
+10: 0xc000000000000000
+)");
 }
 
 TEST_F(PbWireAccessTest, PackRefusesBadFormatsAndValues) {
