@@ -269,7 +269,10 @@ class Decoder {
       }
       lua_replace(L_, slot);
     }
-    if (lua_isnil(L_, key)) Fail("map entry '%s' has an unusable key", s.target->name.c_str());
+    // A table takes neither nil nor NaN as a key (a schema may give a map a float key).
+    if (lua_isnil(L_, key) ||
+        (lua_type(L_, key) == LUA_TNUMBER && lua_tonumber(L_, key) != lua_tonumber(L_, key)))
+      Fail("map entry '%s' has an unusable key", s.target->name.c_str());
     lua_rawset(L_, key - 1);
     lua_pop(L_, 1);
   }

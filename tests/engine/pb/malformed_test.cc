@@ -313,6 +313,36 @@ TEST_F(PbMalformedTest, ForwardReferencesLoadAndFailOnlyWhenUsed) {
             "");
 }
 
+// A hand-made map with a float key: a NaN key cannot be a table key, and is an error, not a Lua fault.
+TEST_F(PbMalformedTest, MapKeysATableCannotHoldAreRefused) {
+  FileDescriptorSet set = CardSet();
+  auto* chip = set.mutable_file(0)->mutable_message_type(0);
+  auto* entry = chip->add_nested_type();
+  entry->set_name("FEntry");
+  entry->mutable_options()->set_map_entry(true);
+  for (int n = 1; n <= 2; ++n) {
+    FieldDescriptorProto* f = entry->add_field();
+    f->set_name(n == 1 ? "key" : "value");
+    f->set_number(n);
+    f->set_type(n == 1 ? FieldDescriptorProto::TYPE_DOUBLE : FieldDescriptorProto::TYPE_INT32);
+    f->set_label(FieldDescriptorProto::LABEL_OPTIONAL);
+  }
+  FieldDescriptorProto* m = chip->add_field();
+  m->set_name("m");
+  m->set_number(2);
+  m->set_type(FieldDescriptorProto::TYPE_MESSAGE);
+  m->set_type_name(".cards.Chip.FEntry");
+  m->set_label(FieldDescriptorProto::LABEL_REPEATED);
+  lua.SetString("set", set.SerializeAsString());
+  EXPECT_EQ(lua.Run(R"lua(
+    assert(pb.load(set))
+    assert(pb.decode("cards.Chip", "\18\11\9\0\0\0\0\0\0\248\63\16\1").m[1.5] == 1)
+    local ok, err = pcall(pb.decode, "cards.Chip", "\18\11\9\0\0\0\0\0\0\248\127\16\1")
+    assert(not ok and err:find("map entry '.cards.Chip.FEntry' has an unusable key", 1, true), err)
+  )lua"),
+            "");
+}
+
 TEST_F(PbMalformedTest, DamagedDescriptorSetsLoadOrFail) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(lua.Run(R"lua(
