@@ -128,8 +128,6 @@ void BuildClassTable(lua_State* L, ClassInfo& cls, bool global) {
 
 void BuildInstanceMetatable(lua_State* L, ClassInfo& cls) {
   luaL_newmetatable(L, cls.registry_name);
-  lua_pushlightuserdata(L, &cls);
-  lua_rawseti(L, -2, 1);
   PushFactory(L, &instance_factory_key);
   PushRef(L, cls.methods_ref);
   PushRef(L, cls.getters_ref);
