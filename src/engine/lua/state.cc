@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/class_tables.h"
+#include "engine/lua/interrupt.h"
 #include "engine/lua/modules.h"
 #include "engine/lua/object_box.h"
 #include "engine/lua/thunk.h"
@@ -44,9 +45,11 @@ State::State() : link_(std::make_shared<detail::StateLink>()) {
     throw error;
   }
   lua_settop(L_, 0);
+  detail::RegisterState(L_);
 }
 
 State::~State() {
+  detail::UnregisterState(L_);
   closing_ = true;
   link_->L = nullptr;
   link_->state = nullptr;

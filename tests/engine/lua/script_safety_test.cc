@@ -7,8 +7,10 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "engine/base/delegate.h"
+#include "engine/lua/interrupt.h"
 #include "engine/scene/world.h"
 #include "support/lua_test_util.h"
 
@@ -293,6 +295,33 @@ TEST(LuaLibrariesTest, ScriptsKeepWhatGamesUseAndLoseWhatCouldCrashTheHost) {
     EXPECT_NE(got.find(c.result), std::string::npos) << got;
   }
   EXPECT_TRUE(world.quit_requested());
+}
+
+// The hook reaches interpreted code: a loop that the JIT compiled into machine code runs on without
+// ever reaching it, which is why these states run with the JIT off.
+TEST(LuaInterruptTest, AnotherThreadEndsAScriptThatDoesNotReturn) {
+  const char* loops[] = {
+      "while true do end",
+      // A script that catches every error does not escape either.
+      "while true do pcall(function() while true do end end) end",
+  };
+  for (const char* loop : loops) {
+    SCOPED_TRACE(loop);
+    State state;
+    State bystander;
+    std::thread interrupter([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      engine::lua::InterruptAllStates();
+    });
+    const std::string message = LuaErrorOf(state, std::string("jit.off(); ") + loop);
+    interrupter.join();
+    EXPECT_NE(message.find(engine::lua::kInterruptedMessage), std::string::npos) << message;
+    // The interrupted state goes on refusing to run scripts.
+    EXPECT_NE(LuaErrorOf(state, "local x = 1").find(engine::lua::kInterruptedMessage), std::string::npos);
+  }
+  // A state made later runs as usual.
+  State later;
+  EXPECT_EQ(LuaEval<int>(later, "1 + 2"), 3);
 }
 
 }  // namespace
