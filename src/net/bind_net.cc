@@ -1,6 +1,5 @@
 #include "net/bind_net.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/base/script_map.h"
 #include "engine/lua/binding.h"
 #include "engine/scene/routine.h"
 #include "engine/web/web_request.h"
@@ -125,9 +125,7 @@ void BindHttpArgument(lua::Binder& bind) {
                                                  std::move(api));
                     }>()
       .Property<&A::CommandID>("CommandID")
-      .Property<[](const A& a) {
-        return std::map<std::string, std::string>(a.Args().begin(), a.Args().end());
-      }>("Args")
+      .Property<[](const A& a) { return ScriptMap::OfTexts(a.Args()); }>("Args")
       .Field<&A::Protocol>("Protocol")
       .Field<&A::Host>("Host")
       .Field<&A::Port>("Port")
@@ -201,6 +199,7 @@ void BindDelegateTypes(lua::Binder& bind) {
 }  // namespace
 
 void BindNet(engine::lua::State& state) {
+  BindScriptMap(state);
   lua::Binder bind(state);
   BindPacket(bind);
   BindTcpClient(bind);
