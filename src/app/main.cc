@@ -52,8 +52,9 @@ void WatchStopSignals(engine::AppPlayer& player, const std::atomic<bool>& done) 
       player.RequestStop();
     }
     if (stopping && !interrupted && (signals > 1 || now - *stopping >= kStopGrace)) {
-      std::fprintf(stderr, "tabla-player: %s; interrupting the scripts\n",
-                   signals > 1 ? "a second stop signal" : "the scripts did not return within 2 s of the stop signal");
+      std::fprintf(
+          stderr, "tabla-player: %s; interrupting the scripts\n",
+          signals > 1 ? "a second stop signal" : "the scripts did not return within 2 s of the stop signal");
       interrupted = now;
       player.Interrupt();
     }

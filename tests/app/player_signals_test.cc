@@ -1,11 +1,10 @@
 // SIGINT and SIGTERM: the player as a child process running the host with scripts that behave, and
 // with scripts that never return.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -94,7 +93,8 @@ function LuaAPI.GameUpdate()
   if frames == 5 then
     PersistentDataMgr.SetInt("signal.test", 42)
     Logger.Error("signal-test: ready")
-    )" + then + R"(
+    )" + then +
+         R"(
   end
 end
 )";
@@ -123,7 +123,8 @@ class PlayerSignalsTest : public ::testing::Test {
         "print(any('signal.test' in str(r) and '42' in str(r) for r in rows))\n";
     WriteFile(dir / "prefs.py", script);
     std::string out;
-    RunCommand("python3 " + (dir / "prefs.py").string() + " " + (dir / "data/PlayerPrefs.sqlite").string(), &out);
+    RunCommand("python3 " + (dir / "prefs.py").string() + " " + (dir / "data/PlayerPrefs.sqlite").string(),
+               &out);
     return out.find("True") != std::string::npos;
   }
 
@@ -153,7 +154,8 @@ TEST_F(PlayerSignalsTest, AScriptThatDoesNotReturnIsInterruptedAndThePlayerExits
   };
   const Case cases[] = {
       // Interpreted code reaches the interrupt: the frame unwinds and the player ends in order.
-      {"interpreted loop", "jit.off(); while true do end", false, "interrupted: the player is stopping", true},
+      {"interpreted loop", "jit.off(); while true do end", false, "interrupted: the player is stopping",
+       true},
       {"second signal", "jit.off(); while true do end", true, "a second stop signal; interrupting", true},
       // A loop the JIT compiled never reaches it: the player ends at once, 2 s later.
       {"compiled loop", "while true do end", false, "did not stop when interrupted; exiting at once", false},

@@ -16,8 +16,9 @@ void BindRoutines(lua::State& state) {
   lua_State* L = state.L();
   // Routines cross as opaque values, of a class unreachable by name.
   if (!lua::FindClass(L, lua::TypeKey<engine::Routine>())) {
-    lua::detail::DeclareClass(L, lua::TypeKey<engine::Routine>(), lua::detail::RegistryName<engine::Routine>(),
-                              typeid(engine::Routine), lua::ClassKind::kRecord, "Routine", /*global=*/false);
+    lua::detail::DeclareClass(L, lua::TypeKey<engine::Routine>(),
+                              lua::detail::RegistryName<engine::Routine>(), typeid(engine::Routine),
+                              lua::ClassKind::kRecord, "Routine", /*global=*/false);
   }
   lua::Binder bind(state);
   bind.Class<CoroutineManager>("CoroutineManager").StaticMethod<[](engine::Routine&& routine) {

@@ -60,7 +60,8 @@ void PushDelegateMetatable(lua_State* L);
 
 template <class Sig>
 DelegateValue<Sig>* ToDelegateValue(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(DelegateValue<Sig>)) return nullptr;
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(DelegateValue<Sig>))
+    return nullptr;
   auto* value = static_cast<DelegateValue<Sig>*>(lua_touserdata(L, index));
   return value->tag == TypeKey<DelegateValue<Sig>>() ? value : nullptr;
 }

@@ -79,7 +79,8 @@ Thread::Status Thread::Finish(int status) const {
     lua_settop(thread_, 0);
     return status == LUA_YIELD ? Status::kSuspended : Status::kFinished;
   }
-  std::string message = lua_tostring(thread_, -1) ? lua_tostring(thread_, -1) : "(error object is not a string)";
+  std::string message =
+      lua_tostring(thread_, -1) ? lua_tostring(thread_, -1) : "(error object is not a string)";
   std::string traceback;
   lua_State* L = link()->L;
   auto trace = [&] {

@@ -85,7 +85,8 @@ int SetLocal(lua_State* L) {
     arg = 1;
   }
   lua_Debug ar;
-  if (!lua_getstack(co, luaL_checkint(L, arg + 1), &ar)) return luaL_argerror(L, arg + 1, "level out of range");
+  if (!lua_getstack(co, luaL_checkint(L, arg + 1), &ar))
+    return luaL_argerror(L, arg + 1, "level out of range");
   lua_getinfo(co, "S", &ar);
   if (std::strcmp(ar.what, "C") == 0) {
     return luaL_argerror(L, arg + 1, "the locals of a host function cannot be set");

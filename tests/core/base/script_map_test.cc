@@ -32,8 +32,10 @@ struct Maps {
 TEST(ScriptMapTest, ScriptsReadTheHostsMapAsAUserdata) {
   engine::lua::State state;
   BindScriptMap(state);
-  engine::lua::Binder(state).Class<Maps>("Maps").StaticMethod<&Maps::Labels>("Labels").StaticMethod<&Maps::Sections>(
-      "Sections");
+  engine::lua::Binder(state)
+      .Class<Maps>("Maps")
+      .StaticMethod<&Maps::Labels>("Labels")
+      .StaticMethod<&Maps::Sections>("Sections");
   state.DoString("labels, sections = Maps.Labels(), Maps.Sections()");
   struct Case {
     const char* expression;

@@ -62,7 +62,8 @@ TEST_F(BindCoreServicesTest, ReadsAndWritesReachTheHost) {
       {"CorvanaLabelLanguageData.keyValPattern", R"re((.*)\s=\s"(.*)")re"},
       // The editor's tables exist, without members.
       {"type(EditorConst) .. type(EditorUtils)", "tabletable"},
-      {"tostring(next(EditorConst)) .. tostring(next(EditorUtils)) .. tostring(EditorConst.BuildPath)", "nilnilnil"},
+      {"tostring(next(EditorConst)) .. tostring(next(EditorUtils)) .. tostring(EditorConst.BuildPath)",
+       "nilnilnil"},
   };
   for (const auto& [expression, expected] : reads) EXPECT_EQ(Eval(expression), expected) << expression;
 
@@ -135,7 +136,8 @@ TEST_F(BindCoreServicesTest, RecordsListsAndMapsCross) {
       {"MultiLanguageUtil.FindLableInfoByPath('UI/Lobby', 'ph')['Lobby/Title']", "Mabuhay"},
       // Maps cross as ScriptMap userdata.
       {"getmetatable(MultiLanguageUtil.FindLableInfoByPath('UI/Lobby', 'ph')) == ScriptMap", "true"},
-      {"getmetatable(MultiLanguageUtil.ReadLanguageLabelInfo('en', true).allLabelData['UI/Lobby']) == ScriptMap",
+      {"getmetatable(MultiLanguageUtil.ReadLanguageLabelInfo('en', true).allLabelData['UI/Lobby']) == "
+       "ScriptMap",
        "true"},
       {"MultiLanguageUtil.ReadLanguageLabelInfo('en', false).allLabelData['UI/Lobby']['Lobby/Title']",
        "Mabuhay"},

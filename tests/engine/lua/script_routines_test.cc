@@ -127,7 +127,8 @@ TEST_F(ScriptRoutinesTest, ErrorsAreLoggedWithTracebackAndWaitsOutsideAreRefused
 TEST_F(ScriptRoutinesTest, FrameCountsOutOfRangeAreErrors) {
   for (const char* count : {"2^40", "2^31", "-1", "0/0", "1/0"}) {
     SCOPED_TRACE(count);
-    state->DoString(std::string("coroutine.start(function() coroutine.step(") + count + "); mark('stepped') end)");
+    state->DoString(std::string("coroutine.start(function() coroutine.step(") + count +
+                    "); mark('stepped') end)");
   }
   Frames(2);
   EXPECT_EQ(Marks(), "");

@@ -164,7 +164,8 @@ class LuaClassTagTest : public ::testing::Test {
     bind.Class<Door>("Door").Constructor<>().Method<&Door::Open>("Open");
     bind.DelegateType<void(int)>("Ping");
     state.DoString(
-        "small, large, lamp, door = Small(), Large(), Lamp(), Door(); ping = Ping(function(n) pinged = n end)");
+        "small, large, lamp, door = Small(), Large(), Lamp(), Door(); ping = Ping(function(n) pinged = n "
+        "end)");
   }
 
   // Gives the global `target` the metatable of the global `donor`, as only C code can, for the length
@@ -215,8 +216,9 @@ TEST_F(LuaClassTagTest, ScriptsCannotSwapTheMetatableOfAUserdata) {
   EXPECT_TRUE(LuaEval<bool>(state, "debug.getmetatable(small) == Small and getmetatable(lamp) == Lamp"));
   EXPECT_EQ(LuaEval<int>(state, "small:Get()"), 7);
   // Values other than userdata keep the debug library's behaviour.
-  EXPECT_EQ(LuaEval<int>(state, "(function() local t = setmetatable({}, {__metatable = 'locked'}); "
-                                "debug.setmetatable(t, {__index = function() return 5 end}); return t.x end)()"),
+  EXPECT_EQ(LuaEval<int>(state,
+                         "(function() local t = setmetatable({}, {__metatable = 'locked'}); "
+                         "debug.setmetatable(t, {__index = function() return 5 end}); return t.x end)()"),
             5);
 }
 
@@ -231,7 +233,8 @@ TEST(LuaLoadTest, RunTimeStringsLoadAsSourceTextOnly) {
       {"loadstring(dumped)", "nil binary chunks cannot be loaded at run time"},
       {"load(dumped)", "nil binary chunks cannot be loaded at run time"},
       {"load(dumped, 'x', 'b')", "nil binary chunks cannot be loaded at run time"},
-      {"load(function() local d = dumped; dumped = nil; return d end)", "nil attempt to load chunk with wrong mode"},
+      {"load(function() local d = dumped; dumped = nil; return d end)",
+       "nil attempt to load chunk with wrong mode"},
       {"loadstring('return 40 + 2')", "42"},
       {"load('return 40 + 2', '=text', 'b')", "42"},
       {"load(function() local s = src; src = nil; return s end)", "42"},
@@ -273,8 +276,10 @@ TEST(LuaLibrariesTest, ScriptsKeepWhatGamesUseAndLoseWhatCouldCrashTheHost) {
       {"tostring(pcall(require, 'jit.profile'))", "false"},
       {"tostring(debug.getregistry) .. ' ' .. tostring(debug.debug)", "nil nil"},
       // Limited to Lua functions and values.
-      {"select(2, pcall(debug.getupvalue, string.format, 1))", "bad argument #1 to '?' (Lua function expected"},
-      {"select(2, pcall(debug.setupvalue, string.format, 1, {}))", "bad argument #1 to '?' (Lua function expected"},
+      {"select(2, pcall(debug.getupvalue, string.format, 1))",
+       "bad argument #1 to '?' (Lua function expected"},
+      {"select(2, pcall(debug.setupvalue, string.format, 1, {}))",
+       "bad argument #1 to '?' (Lua function expected"},
       {"debug.getupvalue(luaf, 1)", "up"},
       {"(function() local x = 1; debug.setlocal(1, 1, 5); return tostring(x) end)()", "5"},
       {"select(2, pcall(table.sort, {2, 1}, function() debug.setlocal(2, 1, 0) end))",
