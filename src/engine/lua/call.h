@@ -6,7 +6,7 @@
 // builds a whole call on it: the message handler, the function, the arguments (pushed with Stack<T>),
 // the call and the conversion of its results, so that nothing touches the Lua stack outside the
 // protection. R is void (no result), one type, or a std::tuple of several. A Lua error, or a result
-// that does not fit R, throws lua::Error. StackGuard puts the stack back however a call ends.
+// that does not fit R, throws lua::Error. Either way the stack is left as it was.
 //
 // Calls from the host into one state nest at most kMaxHostCallDepth deep (a listener that invokes
 // the delegate it listens to, a callback that calls back into what called it): the call past the
@@ -26,20 +26,6 @@
 #include "engine/lua/stack.h"
 
 namespace engine::lua::detail {
-
-class StackGuard {
- public:
-  explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
-  ~StackGuard() { lua_settop(L_, top_); }
-  StackGuard(const StackGuard&) = delete;
-  StackGuard& operator=(const StackGuard&) = delete;
-
-  int top() const { return top_; }
-
- private:
-  lua_State* L_;
-  int top_;
-};
 
 inline constexpr int kMaxHostCallDepth = 200;
 
