@@ -102,6 +102,9 @@ void RunProtected(lua_State* L, Body& body) {
   if (call.error) std::rethrow_exception(call.error);
 }
 
+// The traceback of coroutine `co` (of L's state), built on L; empty when there is no memory for it.
+std::string TracebackOf(lua_State* L, lua_State* co);
+
 // Calls a function in protected mode. `push_function(L)` runs inside the protection, above the message
 // handler at index 1, pushes the function (and possibly values below it) and returns the function's
 // index; then the arguments are pushed, the function is called, and its results are read.

@@ -27,6 +27,20 @@ int RunProtectedBody(lua_State* L) {
   return 0;
 }
 
+std::string TracebackOf(lua_State* L, lua_State* co) {
+  std::string traceback;
+  auto trace = [&] {
+    luaL_traceback(L, co, nullptr, 0);
+    traceback = lua_tostring(L, -1);
+  };
+  try {
+    RunProtected(L, trace);
+  } catch (const Error&) {
+    // No memory left for the traceback.
+  }
+  return traceback;
+}
+
 void GrowStack(lua_State* L, int slots) {
   if (!lua_checkstack(L, slots)) throw Error("Lua stack overflow");
 }
@@ -81,17 +95,7 @@ Thread::Status Thread::Finish(int status) const {
   }
   std::string message =
       lua_tostring(thread_, -1) ? lua_tostring(thread_, -1) : "(error object is not a string)";
-  std::string traceback;
-  lua_State* L = link()->L;
-  auto trace = [&] {
-    luaL_traceback(L, thread_, nullptr, 0);
-    traceback = lua_tostring(L, -1);
-  };
-  try {
-    detail::RunProtected(L, trace);
-  } catch (const Error&) {
-    // No memory left for the traceback: the message alone.
-  }
+  std::string traceback = detail::TracebackOf(link()->L, thread_);
   lua_settop(thread_, 0);
   throw Error(std::move(message), std::move(traceback));
 }

@@ -69,17 +69,7 @@ bool RequestDone(const Ref& request) {
 void LogScriptError(lua_State* L, lua_State* co) {
   const char* message = lua_tostring(co, -1);
   std::string text = message ? message : "error in a script coroutine";
-  std::string traceback;
-  auto trace = [&] {
-    luaL_traceback(L, co, nullptr, 0);
-    traceback = lua_tostring(L, -1);
-  };
-  try {
-    detail::RunProtected(L, trace);
-  } catch (const Error&) {
-    // No memory left for the traceback: the message alone.
-  }
-  Log::Exception(text, traceback);
+  Log::Exception(text, detail::TracebackOf(L, co));
 }
 
 Routine Drive(CorePtr core, Thread thread, int first_arguments) {
