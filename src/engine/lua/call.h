@@ -84,8 +84,11 @@ struct ProtectedBody {
   std::exception_ptr error;
 };
 
-// The C function lua_cpcall runs: calls the body, keeping what it throws.
-int RunProtectedBody(lua_State* L);
+// Calls body->run(body->body) in protected mode, through a C function kept in the registry (so that a
+// call allocates nothing); returns the status of the protected call.
+int CallProtectedBody(lua_State* L, ProtectedBody* body);
+// Keeps that C function in the registry of a new state.
+void InstallProtectedBody(lua_State* L);
 
 // Runs body() on L in protected mode. The body sees a fresh stack frame (empty, with at least
 // kSlotsWithoutCheck free slots) and whatever it leaves there is dropped. An exception the body throws
@@ -93,7 +96,7 @@ int RunProtectedBody(lua_State* L);
 template <class Body>
 void RunProtected(lua_State* L, Body& body) {
   ProtectedBody call{[](void* b) { (*static_cast<Body*>(b))(); }, &body, nullptr};
-  const int status = lua_cpcall(L, &RunProtectedBody, &call);
+  const int status = CallProtectedBody(L, &call);
   if (status != 0) {
     Error error = ErrorFromStack(L, status, -1);
     lua_pop(L, 1);

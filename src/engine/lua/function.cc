@@ -13,6 +13,11 @@ HostCallDepth::HostCallDepth(StateLink& link) : link_(link) {
   ++link_.call_depth;
 }
 
+namespace {
+
+char protected_body_key;
+
+// Calls the body, keeping what it throws.
 int RunProtectedBody(lua_State* L) {
   auto* call = static_cast<ProtectedBody*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
@@ -25,6 +30,25 @@ int RunProtectedBody(lua_State* L) {
     call->error = std::current_exception();
   }
   return 0;
+}
+
+}  // namespace
+
+void InstallProtectedBody(lua_State* L) {
+  lua_pushlightuserdata(L, &protected_body_key);
+  lua_pushcfunction(L, RunProtectedBody);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int CallProtectedBody(lua_State* L, ProtectedBody* body) {
+  lua_pushlightuserdata(L, &protected_body_key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_iscfunction(L, -1)) {
+    lua_pop(L, 1);
+    return lua_cpcall(L, RunProtectedBody, body);
+  }
+  lua_pushlightuserdata(L, body);
+  return lua_pcall(L, 1, 0, 0);
 }
 
 std::string TracebackOf(lua_State* L, lua_State* co) {

@@ -63,6 +63,7 @@ int State::OpenAll(lua_State* L) {
   lua_rawset(L, LUA_REGISTRYINDEX);
   lua_pushcfunction(L, MessageHandler);
   self->link_->message_handler_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  detail::InstallProtectedBody(L);
   detail::OpenLibraries(L, AssetSearcher);
   lua_pushcfunction(L, ScriptDoFile);
   lua_setglobal(L, "dofile");
