@@ -164,13 +164,21 @@ int main(int argc, char** argv) {
   tabla::ComposeHost();
   try {
     engine::AppPlayer player(options);
-    player.LoadFirstScene();
+    // The stop signals are watched from here on, so that a script stuck while the first scene loads
+    // is interrupted as well.
     std::atomic<bool> done{false};
-    std::thread reader(ReadCommands, std::ref(player), std::cref(done));
     std::thread watcher(WatchStopSignals, std::ref(player), std::cref(done));
-    int status = player.Run();
+    std::thread reader;
+    int status = 1;
+    try {
+      player.LoadFirstScene();
+      reader = std::thread(ReadCommands, std::ref(player), std::cref(done));
+      status = player.Run();
+    } catch (const engine::PlayerError& e) {
+      std::fprintf(stderr, "tabla-player: %s\n", e.what());
+    }
     done = true;
-    reader.join();
+    if (reader.joinable()) reader.join();
     watcher.join();
     return status;
   } catch (const engine::PlayerError& e) {
