@@ -21,33 +21,10 @@ using engine::lua::Error;
 using engine::lua::Function;
 using engine::lua::State;
 using engine::lua::Thread;
+using tabla::testing::LimitedAllocator;
 using tabla::testing::LuaErrorOf;
 using tabla::testing::LuaEval;
 using tabla::testing::LuaMemorySource;
-
-// Wraps a state's allocator so that, once armed, every allocation above `limit` bytes fails.
-class LimitedAllocator {
- public:
-  explicit LimitedAllocator(lua_State* L) : L_(L) {
-    real_ = lua_getallocf(L, &real_ud_);
-    lua_setallocf(L, &Allocate, this);
-  }
-  ~LimitedAllocator() { lua_setallocf(L_, real_, real_ud_); }
-
-  void set_limit(size_t limit) { limit_ = limit; }
-
- private:
-  static void* Allocate(void* ud, void* ptr, size_t old_size, size_t new_size) {
-    auto* self = static_cast<LimitedAllocator*>(ud);
-    if (new_size > self->limit_ && new_size > old_size) return nullptr;
-    return self->real_(self->real_ud_, ptr, old_size, new_size);
-  }
-
-  lua_State* L_;
-  lua_Alloc real_ = nullptr;
-  void* real_ud_ = nullptr;
-  size_t limit_ = std::numeric_limits<size_t>::max();
-};
 
 TEST(LuaScriptSafetyTest, RunningOutOfMemoryWhileHandingValuesToLuaIsAnError) {
   State state;
