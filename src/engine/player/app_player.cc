@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/lua/interrupt.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -148,6 +149,12 @@ void AppPlayer::ApplyCommand(const std::string& line) {
   }
 }
 
+void AppPlayer::Interrupt() {
+  stop_requested_ = true;
+  interrupted_ = true;
+  lua::InterruptAllStates();
+}
+
 bool AppPlayer::LimitReached() const {
   if (options_.frames && iterations_ >= *options_.frames) return true;
   if (options_.seconds && world_->Realtime() + paused_time_ >= *options_.seconds) return true;
@@ -188,7 +195,7 @@ int AppPlayer::Run() {
       Log::Error(e.what());
     }
   }
-  return 0;
+  return interrupted_ ? kInterruptedStatus : 0;
 }
 
 }  // namespace engine
