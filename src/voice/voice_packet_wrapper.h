@@ -11,6 +11,8 @@ struct VoicePacketWrapper {
   uint64_t Index = 0;
   uint8_t Frequency = 0;
   std::vector<uint8_t> RawData;
+
+  friend bool operator==(const VoicePacketWrapper&, const VoicePacketWrapper&) = default;
 };
 
 }  // namespace tabla::voice

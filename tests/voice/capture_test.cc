@@ -137,6 +137,18 @@ TEST_F(CaptureTest, RegisteredIdsGetTheEventsInsteadOfTheirNames) {
   EXPECT_EQ(notes[1].rfind("script notify chat.voice length=0", 0), 0u) << notes[1];
 }
 
+TEST_F(CaptureTest, ACancelledRecordingLeavesNothingForTheNext) {
+  engine::Microphone::UseWav(SineWav(dir, 32000, 2));
+  auto fresh = Record(kUltraWide, -1, 30);
+  ASSERT_TRUE(fresh);
+  Lua().Call("Record", kUltraWide, -1.0f);
+  Frames(1);  // three chunks: one frame and half of the next
+  Lua().Call("Cancel");
+  auto next = Record(kUltraWide, -1, 30);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->byteData, fresh->byteData);
+}
+
 class RecordingJava final : public JavaUtilLink {
  public:
   void RequestRecordPermission() override { ++requests; }

@@ -24,20 +24,13 @@ int16_t ToInt16(float x) {
 
 }  // namespace
 
+// One rate's encoder and decoder. Renewing a state makes a new one rather than resetting the old: a
+// reset leaves parts of the sub-band states as they were, and a message must encode and decode as
+// with fresh states (as speexenc and speexdec do).
 struct SpeexCodec::Mode {
-  Mode(const SpeexMode* mode, bool vbr, int quality) {
-    encoder = speex_encoder_init(mode);
-    decoder = speex_decoder_init(mode);
-    if (!encoder || !decoder) throw std::runtime_error("Speex: cannot create a codec state");
-    speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
-    if (vbr) {
-      int on = 1;
-      float vbr_quality = static_cast<float>(quality);
-      speex_encoder_ctl(encoder, SPEEX_SET_VBR, &on);
-      speex_encoder_ctl(encoder, SPEEX_SET_VBR_QUALITY, &vbr_quality);
-    }
-    int off = 0;
-    speex_decoder_ctl(decoder, SPEEX_SET_ENH, &off);
+  Mode(const SpeexMode* mode, bool vbr, int quality) : mode(mode), vbr(vbr), quality(quality) {
+    RenewEncoder();
+    RenewDecoder();
     speex_encoder_ctl(encoder, SPEEX_GET_FRAME_SIZE, &frame_size);
     speex_bits_init(&encode_bits);
     speex_bits_init(&decode_bits);
@@ -48,8 +41,31 @@ struct SpeexCodec::Mode {
     speex_encoder_destroy(encoder);
     speex_decoder_destroy(decoder);
   }
+  void RenewEncoder() {
+    void* fresh = speex_encoder_init(mode);
+    if (!fresh) throw std::runtime_error("Speex: cannot create an encoder");
+    if (encoder) speex_encoder_destroy(encoder);
+    encoder = fresh;
+    speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
+    if (vbr) {
+      int on = 1;
+      float vbr_quality = static_cast<float>(quality);
+      speex_encoder_ctl(encoder, SPEEX_SET_VBR, &on);
+      speex_encoder_ctl(encoder, SPEEX_SET_VBR_QUALITY, &vbr_quality);
+    }
+  }
+  void RenewDecoder() {
+    void* fresh = speex_decoder_init(mode);
+    if (!fresh) throw std::runtime_error("Speex: cannot create a decoder");
+    if (decoder) speex_decoder_destroy(decoder);
+    decoder = fresh;
+    int off = 0;
+    speex_decoder_ctl(decoder, SPEEX_SET_ENH, &off);
+  }
 
-
+  const SpeexMode* mode;
+  bool vbr;
+  int quality;
   void* encoder = nullptr;
   void* decoder = nullptr;
   int frame_size = 0;
@@ -146,11 +162,11 @@ const BigArray<float>& SpeexCodec::GenerateMissingFrame(int frequency_khz) {
 
 void SpeexCodec::ResetEncoding() {
   chunkBuffer.Clear();
-  for (auto& mode : modes_) speex_encoder_ctl(mode->encoder, SPEEX_RESET_STATE, nullptr);
+  for (auto& mode : modes_) mode->RenewEncoder();
 }
 
 void SpeexCodec::ResetDecoding() {
-  for (auto& mode : modes_) speex_decoder_ctl(mode->decoder, SPEEX_RESET_STATE, nullptr);
+  for (auto& mode : modes_) mode->RenewDecoder();
 }
 
 }  // namespace tabla::voice
