@@ -123,13 +123,7 @@ engine::AudioClip* MicrophoneManager::Decode(int seconds, std::span<const uint8_
   if (!speaker) throw std::runtime_error("MicrophoneManager.Decode: no audio output component");
   ResetPlayback();
   bool first = true;
-  ReadRecords(allData, [&](VoicePacketWrapper&& frame, size_t offset) {
-    if (SpeexCodec::FrameSize(frame.Frequency * 1000) == 0) {
-      engine::Log::Error(fmt::format(
-          "MicrophoneManager.Decode: the record at byte {} has the rate {} kHz (8, 16 or 32 expected); skipped",
-          offset, frame.Frequency));
-      return;
-    }
+  ReadPlayableRecords(allData, "MicrophoneManager.Decode", [&](VoicePacketWrapper&& frame) {
     if (first) {
       speaker->SetSampleRate(frame.Frequency * 1000, seconds);
       first = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "voice/containers/fast_list.h"
 #include "voice/voice_packet_wrapper.h"
@@ -30,5 +31,10 @@ bool WriteRecord(const VoicePacketWrapper& frame, FastList<uint8_t>& out);
 // Calls on_record with each complete record's frame and the offset it starts at, in order.
 void ReadRecords(std::span<const uint8_t> list,
                  const std::function<void(VoicePacketWrapper&& frame, size_t offset)>& on_record);
+
+// As ReadRecords, for playback: a record whose rate is not 8, 16 or 32 kHz is skipped with an error
+// log ("<who>: the record at byte N has the rate R kHz ...").
+void ReadPlayableRecords(std::span<const uint8_t> list, std::string_view who,
+                         const std::function<void(VoicePacketWrapper&& frame)>& on_frame);
 
 }  // namespace tabla::voice
