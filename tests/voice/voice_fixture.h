@@ -1,5 +1,6 @@
 // VoiceHostTest: the host (every higher layer faked, see support/host_fixture.h) with the voice layer
-// bound, the scripts below running and the microphone stand-in hearing what a test gives it. Voice
+// bound, the journalling scripts and the ones below running, and the microphone stand-in hearing what
+// a test gives it. Voice
 // events nobody registered for reach the scripts under their names. The scripts' calls:
 //   Record(mode, packetLoss)  MicrophoneManager.Instance(), the mode and loss set, TryStartRecording
 //   Finish(), Cancel()        FinishRecording, CancelRecording
@@ -24,17 +25,9 @@
 
 namespace tabla::voice::testing {
 
-inline const char* kVoiceMainLua = R"(
-LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
-local function say(...)
-  local parts = {}
-  for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  Logger.Infor("script " .. table.concat(parts, " "))
-end
+// The journalling scripts of host_fixture.h with the voice calls added (say is theirs).
+inline const std::string kVoiceMainLua = std::string(tabla::testing::kJournalMainLua) + R"(
 local last
-function Main() say("Main") end
-function LuaAPI.GameUpdate() end
-function LuaAPI.Tcp.OnStart() end
 function LuaAPI.Native.OnNotify(id, arg)
   if type(arg) == "string" then
     say("notify", id, arg)
@@ -69,6 +62,7 @@ class VoiceHostTest : public tabla::testing::HostFixture {
     package->assets["Assets/Scripts_lua/Main.lua"] = kVoiceMainLua;
     StartRoot();
     ASSERT_TRUE(RunUntilEvent("script Main"));
+    journal = {};
   }
   void TearDown() override {
     HostFixture::TearDown();
