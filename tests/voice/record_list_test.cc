@@ -148,5 +148,43 @@ TEST_F(DecodeTest, BadRatesAndLengthsAreErrors) {
   }
 }
 
+TEST_F(DecodeTest, FramesTheDecoderRefusesAreSilent) {
+  // A record without payload is the end of the stream to Speex: its frame stays silent, whatever the
+  // scratch memory held before.
+  Decoded(1, List({0, 1, 2}, {0, 1, 2}));
+  Bytes list = List({0}, {0});
+  const Bytes empty = Write({{1, 16, {}}});
+  const Bytes last = List({2}, {2});
+  list.insert(list.end(), empty.begin(), empty.end());
+  list.insert(list.end(), last.begin(), last.end());
+  const auto decoded = Decoded(1, list);
+  EXPECT_EQ(std::vector<float>(decoded.begin() + 320, decoded.begin() + 640), std::vector<float>(320, 0.0f));
+  EXPECT_NE(std::vector<float>(decoded.begin() + 640, decoded.begin() + 960), std::vector<float>(320, 0.0f));
+}
+
+TEST_F(DecodeTest, ConcealmentWhilePlayingStopsAtAClipsWorth) {
+  manager->Decode(1, List({0, 1, 2}, {0, 1, 2}));
+  auto* player = manager->GetComponent<KestroAudioPlayer>();
+  player->Play("");
+  ASSERT_TRUE(player->PlayingSound());
+  // A frame numbered far ahead: one concealment frame per missing number, but never more than fill
+  // the clip (16000 / 320 + 1), then the frame itself.
+  manager->ReceiveAudioData({uint64_t{1} << 60, 16, frames[3].RawData});
+  EXPECT_EQ(player->totalWritten(), 3 * 320 + (16000 / 320 + 1) * 320 + 320);
+  EXPECT_EQ(manager->nextExpectedIndex(), (uint64_t{1} << 60) + 1);
+}
+
+TEST(SpeexCodecTest, SamplesBeyondFullScaleSaturate) {
+  // Out-of-range samples become the 16-bit extremes, not their wrapped low bits.
+  auto encode = [](float level) {
+    SpeexCodec codec(false, 4);
+    codec.OnAudioAvailable(std::vector<float>(320, level));
+    return codec.GetNextEncodedFrame(16000)->RawData;
+  };
+  EXPECT_EQ(encode(1.5f), encode(1.0f));
+  EXPECT_EQ(encode(-3.0f), encode(-32768.0f / 32767.0f));
+  EXPECT_NE(encode(1.0f), encode(-1.0f));
+}
+
 }  // namespace
 }  // namespace tabla::voice
