@@ -73,10 +73,12 @@ std::filesystem::path SignalWav(const Mode& mode) {
   const std::string bytes = files::ReadBytes(piece);
   engine::WavAudio audio;
   std::string error;
-  if (!engine::DecodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &audio, &error))
+  if (!engine::DecodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &audio,
+                         &error))
     return {};
   std::vector<float> signal;
-  for (int i = 0; i < kSeconds / 4; ++i) signal.insert(signal.end(), audio.samples.begin(), audio.samples.end());
+  for (int i = 0; i < kSeconds / 4; ++i)
+    signal.insert(signal.end(), audio.samples.begin(), audio.samples.end());
   const auto wav = engine::EncodeWav(signal, 1, mode.rate);
   files::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()));
   return path;
@@ -91,10 +93,11 @@ class VoiceHost {
     const auto app = kFolder / "app";
     files::RemoveAll(app);
     files::Copy(std::filesystem::path(TABLA_SOURCE_DIR) / "examples/demo", app);
-    files::WriteText(app / "content/Assets/Scripts_lua/Main.lua",
-                     "LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }\n"
-                     "function Main() end\nfunction LuaAPI.GameUpdate() end\nfunction LuaAPI.Tcp.OnStart() end\n"
-                     "function LuaAPI.Native.OnNotify() end\n");
+    files::WriteText(
+        app / "content/Assets/Scripts_lua/Main.lua",
+        "LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }\n"
+        "function Main() end\nfunction LuaAPI.GameUpdate() end\nfunction LuaAPI.Tcp.OnStart() end\n"
+        "function LuaAPI.Native.OnNotify() end\n");
     tabla::ComposeHost();
     tabla::TablaClient::ResetProcessState();
     engine::PlayerOptions options;
@@ -138,8 +141,8 @@ class VoiceHost {
 };
 
 void SetRate(benchmark::State& state) {
-  state.counters["rtf"] = benchmark::Counter(static_cast<double>(kSeconds) * static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["rtf"] = benchmark::Counter(
+      static_cast<double>(kSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Voice_encode(benchmark::State& state, const Mode& mode) {
@@ -166,7 +169,8 @@ void BM_Baseline_encode(benchmark::State& state, const Mode& mode) {
 // speexenc's frames of the 60 s wideband signal, as a record list and as its .spx file.
 bool WidebandFrames(std::vector<uint8_t>* list, std::filesystem::path* spx) {
   const auto wav = SignalWav(kModes[1]);
-  if (wav.empty() || !Spawn({"python3", kPeer, "encode", wav.string(), "-w", "0", kFolder.string()})) return false;
+  if (wav.empty() || !Spawn({"python3", kPeer, "encode", wav.string(), "-w", "0", kFolder.string()}))
+    return false;
   *spx = kFolder / "out.spx";
   std::istringstream lines(files::ReadText(kFolder / "packets.txt"));
   uint64_t index = 0;
@@ -196,19 +200,38 @@ void BM_Baseline_decode(benchmark::State& state) {
   if (!WidebandFrames(&list, &spx)) return state.SkipWithError("no speexenc frames");
   const auto raw = kFolder / "decoded.raw";
   for (auto _ : state) {
-    if (!Spawn({"speexdec", "--no-enh", spx.string(), raw.string()})) return state.SkipWithError("speexdec failed");
+    if (!Spawn({"speexdec", "--no-enh", spx.string(), raw.string()}))
+      return state.SkipWithError("speexdec failed");
   }
   SetRate(state);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Voice_encode, nb, kModes[0])->Name("BM_Voice/encode/nb")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Baseline_encode, nb, kModes[0])->Name("BM_Baseline/encode/nb")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Voice_encode, wb, kModes[1])->Name("BM_Voice/encode/wb")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Baseline_encode, wb, kModes[1])->Name("BM_Baseline/encode/wb")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Voice_encode, uwb, kModes[2])->Name("BM_Voice/encode/uwb")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Baseline_encode, uwb, kModes[2])->Name("BM_Baseline/encode/uwb")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Voice_encode, nb, kModes[0])
+    ->Name("BM_Voice/encode/nb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Baseline_encode, nb, kModes[0])
+    ->Name("BM_Baseline/encode/nb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Voice_encode, wb, kModes[1])
+    ->Name("BM_Voice/encode/wb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Baseline_encode, wb, kModes[1])
+    ->Name("BM_Baseline/encode/wb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Voice_encode, uwb, kModes[2])
+    ->Name("BM_Voice/encode/uwb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Baseline_encode, uwb, kModes[2])
+    ->Name("BM_Baseline/encode/uwb")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voice_decode)->Name("BM_Voice/decode/wb")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_decode)->Name("BM_Baseline/decode/wb")->UseRealTime()->Unit(benchmark::kMillisecond);
 

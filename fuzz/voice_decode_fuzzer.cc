@@ -23,14 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   codec.ResetDecoding();
   std::shared_ptr<engine::AudioClip> clip;
   int head = 0;
-  tabla::voice::ReadPlayableRecords(std::span(data + 1, size - 1), "fuzz", [&](tabla::voice::VoicePacketWrapper&& frame) {
-    if (!clip) clip = engine::AudioClip::Create("vc", seconds * frame.Frequency * 1000, 1, frame.Frequency * 1000, false);
-    auto write = [&](std::span<const float> samples) {
-      clip->SetData(samples, head);
-      head = static_cast<int>((head + static_cast<int64_t>(samples.size())) % clip->samples());
-    };
-    if (frame.Index % 7 == 3) write(codec.GenerateMissingFrame(frame.Frequency).View());
-    write(codec.DecodeFrame(frame).View());
-  });
+  tabla::voice::ReadPlayableRecords(
+      std::span(data + 1, size - 1), "fuzz", [&](tabla::voice::VoicePacketWrapper&& frame) {
+        if (!clip)
+          clip = engine::AudioClip::Create("vc", seconds * frame.Frequency * 1000, 1, frame.Frequency * 1000,
+                                           false);
+        auto write = [&](std::span<const float> samples) {
+          clip->SetData(samples, head);
+          head = static_cast<int>((head + static_cast<int64_t>(samples.size())) % clip->samples());
+        };
+        if (frame.Index % 7 == 3) write(codec.GenerateMissingFrame(frame.Frequency).View());
+        write(codec.DecodeFrame(frame).View());
+      });
   return 0;
 }

@@ -40,9 +40,9 @@ void KestroAudioPlayer::SetSampleRate(int sampleRate, int seconds) {
     throw std::invalid_argument("a voice message of " + std::to_string(seconds) + " seconds has no samples");
   std::string error;
   const int64_t samples = int64_t{seconds} * sampleRate;
-  auto clip = samples > INT32_MAX ? nullptr
-                                  : engine::AudioClip::Create("vc", static_cast<int>(samples), 1, sampleRate,
-                                                              false, &error);
+  auto clip = samples > INT32_MAX
+                  ? nullptr
+                  : engine::AudioClip::Create("vc", static_cast<int>(samples), 1, sampleRate, false, &error);
   if (!clip) {
     throw std::invalid_argument("no clip of " + std::to_string(seconds) + " seconds at " +
                                 std::to_string(sampleRate) + " Hz" + (error.empty() ? "" : ": " + error));

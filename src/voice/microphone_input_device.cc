@@ -27,7 +27,8 @@ void MicrophoneInputDevice::StartRecording() {
   if (max_frequency == 0) max_frequency = 48000;
   resampleBuffer_ = BigArray<float>(static_cast<size_t>(std::max(ChunkSize, 0)), 0);
   Microphone::End(device_);
-  recordedAudio_ = Microphone::Start(device_, false, maxRecordTime, std::clamp(recordingFrequency_, 0, max_frequency));
+  recordedAudio_ =
+      Microphone::Start(device_, false, maxRecordTime, std::clamp(recordingFrequency_, 0, max_frequency));
   if (!recordedAudio_) {
     recording_ = false;
     return;  // the microphone has logged why

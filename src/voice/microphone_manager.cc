@@ -56,7 +56,9 @@ void MicrophoneManager::CancelRecording() {
 void MicrophoneManager::SetMicphoneRecordingMode(int level) {
   auto* microphone = dynamic_cast<MicrophoneInputDevice*>(AudioInputDevice());
   if (!microphone) return;
-  microphone->Mode = level == 1 ? FrequencyMode::Narrow : level == 3 ? FrequencyMode::UltraWide : FrequencyMode::Wide;
+  microphone->Mode = level == 1   ? FrequencyMode::Narrow
+                     : level == 3 ? FrequencyMode::UltraWide
+                                  : FrequencyMode::Wide;
 }
 
 void MicrophoneManager::SetMaxRecordingTime(int recordingTime) {
@@ -103,8 +105,9 @@ void MicrophoneManager::RecordingEnd(int length) {
     auto bytes = FastList<uint8_t>::Obtain();
     for (const VoicePacketWrapper& frame : frames->View()) {
       if (!WriteRecord(frame, *bytes))
-        engine::Log::Error(fmt::format("MicrophoneManager: frame {} of {} bytes does not fit a record; dropped",
-                                       frame.Index, frame.RawData.size()));
+        engine::Log::Error(
+            fmt::format("MicrophoneManager: frame {} of {} bytes does not fit a record; dropped", frame.Index,
+                        frame.RawData.size()));
     }
     data->byteData = bytes->ToArray();
   }

@@ -40,8 +40,9 @@ void ReadPlayableRecords(std::span<const uint8_t> list, std::string_view who,
                          const std::function<void(VoicePacketWrapper&& frame)>& on_frame) {
   ReadRecords(list, [&](VoicePacketWrapper&& frame, size_t offset) {
     if (frame.Frequency != 8 && frame.Frequency != 16 && frame.Frequency != 32) {
-      engine::Log::Error(fmt::format("{}: the record at byte {} has the rate {} kHz (8, 16 or 32 expected); skipped",
-                                     who, offset, frame.Frequency));
+      engine::Log::Error(
+          fmt::format("{}: the record at byte {} has the rate {} kHz (8, 16 or 32 expected); skipped", who,
+                      offset, frame.Frequency));
       return;
     }
     on_frame(std::move(frame));

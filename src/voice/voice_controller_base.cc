@@ -36,7 +36,8 @@ void VoiceControllerBase::Subscribe() {
   on_buffer_ = AudioInputDeviceBase::AudioBufferReadyHandler::BindCallable(
       [this](std::span<const float> samples, int frequency) { OnMicrophoneDataReady(samples, frequency); });
   on_start_ = AudioInputDeviceBase::AudioStateHandler::BindCallable([this] { RecordingStart(); });
-  on_no_permission_ = AudioInputDeviceBase::AudioStateHandler::BindCallable([this] { NoRecordingPermission(); });
+  on_no_permission_ =
+      AudioInputDeviceBase::AudioStateHandler::BindCallable([this] { NoRecordingPermission(); });
   on_end_ = AudioInputDeviceBase::AudioIntHandler::BindCallable([this](int length) { RecordingEnd(length); });
   m.OnAudioBufferReady.Add(on_buffer_);
   m.OnRecordingStart.Add(on_start_);
@@ -100,7 +101,8 @@ void VoiceControllerBase::ReceiveAudioData(const VoicePacketWrapper& frame) {
       // Never more concealment than the clip holds.
       const engine::AudioClip* clip = speaker->GetAudioClip();
       const int frame_size = SpeexCodec::FrameSize(frame.Frequency * 1000);
-      const uint64_t cap = clip && frame_size > 0 ? static_cast<uint64_t>(clip->samples() / frame_size + 1) : 0;
+      const uint64_t cap =
+          clip && frame_size > 0 ? static_cast<uint64_t>(clip->samples() / frame_size + 1) : 0;
       const uint64_t missing = std::min(frame.Index - nextExpectedIndex_, cap);
       for (uint64_t i = 0; i < missing; ++i)
         speaker->BufferAudio(codec_->GenerateMissingFrame(frame.Frequency).View());

@@ -29,9 +29,8 @@ void RegisterVoiceTypes() {
   engine::TypeRegistry::AddComponent<KestroAudioPlayer>().Field("IsThreeDimensional",
                                                                 &KestroAudioPlayer::IsThreeDimensional);
   engine::TypeRegistry::AddAbstract<VoiceControllerBase>();
-  engine::TypeRegistry::AddComponent<MicrophoneManager>()
-      .Base<VoiceControllerBase>()
-      .Field("PacketLoss", &MicrophoneManager::PacketLoss);
+  engine::TypeRegistry::AddComponent<MicrophoneManager>().Base<VoiceControllerBase>().Field(
+      "PacketLoss", &MicrophoneManager::PacketLoss);
 }
 
 void BindAudioClip(lua::State& state) {

@@ -127,7 +127,8 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
 TEST_F(HostPlayerTest, TheVKeyRecordsDecodesAndPlaysAVoiceMessage) {
   const auto played = dir / "data/speaker/0001-vc.wav";
   // The key goes in once the scripts listen; the run ends once the speaker has written the play.
-  const std::string feed = "echo mic " + ShellQuote(std::string(TABLA_SOURCE_DIR) + "/tests/data/voice/hello16k.wav") +
+  const std::string feed = "echo mic " +
+                           ShellQuote(std::string(TABLA_SOURCE_DIR) + "/tests/data/voice/hello16k.wav") +
                            "; " + After("demo Main", "key v") + "; for i in $(seq 600); do test -f " +
                            ShellQuote(played.string()) + " && break; sleep 0.05; done; echo quit";
   std::string out;

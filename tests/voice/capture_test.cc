@@ -22,7 +22,8 @@ using testing::kWide;
 std::filesystem::path SineWav(const tabla::testing::TempDir& dir, int rate, int seconds) {
   std::vector<float> samples(static_cast<size_t>(rate * seconds));
   for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = 0.5f * std::sin(static_cast<float>(i) * 2.0f * 3.14159265f * 440.0f / static_cast<float>(rate));
+    samples[i] =
+        0.5f * std::sin(static_cast<float>(i) * 2.0f * 3.14159265f * 440.0f / static_cast<float>(rate));
   const auto bytes = engine::EncodeWav(samples, 1, rate);
   const auto path = dir / ("sine" + std::to_string(rate) + ".wav");
   tabla::testing::WriteFile(path, std::string(bytes.begin(), bytes.end()));
@@ -105,9 +106,9 @@ TEST_F(CaptureTest, TheScriptsHearTheStartAndTheFinishButNotACancel) {
   auto data = Record(kWide, -1, 30);
   ASSERT_TRUE(data);
   EXPECT_EQ(Notifications(),
-            (std::vector<std::string>{R"(script notify OnRecordingStart {"stateCode":"0","Method":"OnRecordingStart"})",
-                                      "script notify OnRecordingFinish length=1 bytes=" +
-                                          std::to_string(data->byteData.size())}));
+            (std::vector<std::string>{
+                R"(script notify OnRecordingStart {"stateCode":"0","Method":"OnRecordingStart"})",
+                "script notify OnRecordingFinish length=1 bytes=" + std::to_string(data->byteData.size())}));
   journal = {};
   Lua().Call("Record", kWide, -1.0f);
   Frames(10);
@@ -160,8 +161,9 @@ TEST_F(CaptureTest, WithoutADeviceTheHostAsksForThePermissionAndTheScriptsHearNo
   env.logs.clear();
   Lua().Call("Record", kWide, -1.0f);  // off Android the request fails: logged, nothing else
   EXPECT_EQ(env.Messages(engine::LogType::Warning),
-            (std::vector<std::string>{"StartRecording():  no  devices can use!",
-                                      "com.quenlix.util.Util.RequestRecordPermission: no Java side on this platform"}));
+            (std::vector<std::string>{
+                "StartRecording():  no  devices can use!",
+                "com.quenlix.util.Util.RequestRecordPermission: no Java side on this platform"}));
   auto java = std::make_shared<RecordingJava>();
   JavaUtilLink::Install(java);
   Lua().Call("Record", kWide, -1.0f);

@@ -36,7 +36,8 @@ TEST(RecordListTest, ARecordIsItsLengthIndexRateAndPayload) {
   std::vector<VoicePacketWrapper> frames;
   for (uint64_t index : {uint64_t{0}, uint64_t{0x0102030405060708}, std::numeric_limits<uint64_t>::max()})
     for (uint8_t rate : {8, 16, 32})
-      for (size_t size : {0, 1, 245}) frames.push_back({index, rate, Bytes(size, static_cast<uint8_t>(size + rate))});
+      for (size_t size : {0, 1, 245})
+        frames.push_back({index, rate, Bytes(size, static_cast<uint8_t>(size + rate))});
   const Bytes list = Write(frames);
   EXPECT_EQ(Read(list), frames);
   EXPECT_EQ(list[3 * (10 + 11 + 255) + 1], 0x08) << "little-endian index";
@@ -82,10 +83,13 @@ class DecodeTest : public ::testing::Test {
   // The frames with these payload numbers, numbered by `indices`.
   Bytes List(std::vector<size_t> payloads, std::vector<uint64_t> indices, uint8_t rate = 16) {
     std::vector<VoicePacketWrapper> out;
-    for (size_t i = 0; i < payloads.size(); ++i) out.push_back({indices[i], rate, frames[payloads[i]].RawData});
+    for (size_t i = 0; i < payloads.size(); ++i)
+      out.push_back({indices[i], rate, frames[payloads[i]].RawData});
     return Write(out);
   }
-  std::vector<float> Decoded(int seconds, const Bytes& list) { return manager->Decode(seconds, list)->data(); }
+  std::vector<float> Decoded(int seconds, const Bytes& list) {
+    return manager->Decode(seconds, list)->data();
+  }
 
   tabla::testing::LogCapture log;
   engine::World world{engine::WorldOptions{.virtual_clock = true}};
@@ -109,7 +113,8 @@ TEST_F(DecodeTest, RecordsDecodeBackToBackIntoANewClip) {
   EXPECT_EQ(Decoded(1, List({0, 1, 2}, {0, 1, 3})), consecutive) << "a gap is not concealed";
   EXPECT_EQ(Decoded(1, List({0, 1, 1, 2}, {0, 1, 1, 2})), consecutive) << "a repeated frame is decoded once";
   EXPECT_EQ(Decoded(1, List({0, 1, 2}, {0, 1, 2})), consecutive) << "each message decodes afresh";
-  EXPECT_EQ(std::vector<float>(consecutive.begin() + 960, consecutive.end()), std::vector<float>(16000 - 960, 0.0f));
+  EXPECT_EQ(std::vector<float>(consecutive.begin() + 960, consecutive.end()),
+            std::vector<float>(16000 - 960, 0.0f));
   auto* clip = manager->GetComponent<KestroAudioPlayer>()->GetAudioClip();
   EXPECT_EQ(clip->name(), "vc");
   EXPECT_EQ(clip->frequency(), 16000);

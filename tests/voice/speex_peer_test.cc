@@ -36,7 +36,8 @@ struct Mode {
   size_t speexdec_lead;
   int seconds;
 };
-constexpr Mode kModes[] = {{kNarrow, 8000, "-n", 160, 80, 8}, {kWide, 16000, "-w", 320, 223, 4},
+constexpr Mode kModes[] = {{kNarrow, 8000, "-n", 160, 80, 8},
+                           {kWide, 16000, "-w", 320, 223, 4},
                            {kUltraWide, 32000, "-u", 640, 509, 4}};
 
 void Peer(const std::string& args) {
@@ -73,7 +74,8 @@ class SpeexPeerTest : public testing::VoiceHostTest {
     ASSERT_TRUE(data);
     const auto records = Records(*data);
     ASSERT_EQ(records.size(), static_cast<size_t>(2 * mode.rate / mode.frame_size));
-    Peer("encode " + ShellQuote(wav) + " " + mode.flag + (vbr ? " 1 " : " 0 ") + ShellQuote(dir.path().string()));
+    Peer("encode " + ShellQuote(wav) + " " + mode.flag + (vbr ? " 1 " : " 0 ") +
+         ShellQuote(dir.path().string()));
     const auto packets = ReadPackets(dir / "packets.txt");
     ASSERT_GT(packets.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i)
@@ -105,7 +107,8 @@ TEST_F(SpeexPeerTest, ARecordListOfSpeexencPacketsDecodesAsSpeexdec) {
       list.append(packets[i].begin(), packets[i].end());
     }
     const size_t decoded = packets.size() * static_cast<size_t>(mode.frame_size);
-    const int seconds = static_cast<int>((decoded + static_cast<size_t>(mode.rate) - 1) / static_cast<size_t>(mode.rate));
+    const int seconds =
+        static_cast<int>((decoded + static_cast<size_t>(mode.rate) - 1) / static_cast<size_t>(mode.rate));
     auto* clip = Lua().Call<engine::AudioClip*>("DecodeBytes", seconds, list);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frequency(), mode.rate);

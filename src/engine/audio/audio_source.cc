@@ -64,8 +64,8 @@ void AudioSource::Stop() {
 }
 
 int64_t AudioSource::FramesBy(const Voice& voice) {
-  const int64_t played = static_cast<int64_t>(
-      std::floor((UnscaledNow() - voice.start_time) * voice.clip->frequency() + 1e-6));
+  const int64_t played =
+      static_cast<int64_t>(std::floor((UnscaledNow() - voice.start_time) * voice.clip->frequency() + 1e-6));
   return std::max<int64_t>(played, 0);
 }
 
@@ -104,7 +104,7 @@ bool AudioSource::Advance(Voice& voice) {
 void AudioSource::Finish(Voice& voice, bool stopped) {
   const bool ended = Advance(voice);
   AudioPlay play{voice.clip->name(), voice.clip->frequency(), voice.clip->channels(), voice.one_shot,
-                 voice.loop,         stopped && !ended,        voice.start_time,        voice.played};
+                 voice.loop,         stopped && !ended,       voice.start_time,       voice.played};
   if (voice.record) {
     if (auto file = Speaker::Write(voice.clip->name(), voice.samples, voice.clip->channels(),
                                    voice.clip->frequency())) {

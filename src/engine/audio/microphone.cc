@@ -45,7 +45,8 @@ std::string Resolve(std::string_view device) {
   const auto listed = Microphone::devices();
   if (listed.empty()) return {};
   if (device.empty()) return listed.front();
-  return std::find(listed.begin(), listed.end(), device) != listed.end() ? std::string(device) : std::string();
+  return std::find(listed.begin(), listed.end(), device) != listed.end() ? std::string(device)
+                                                                         : std::string();
 }
 
 // Brings the capture's clip up to the current time.
@@ -104,15 +105,16 @@ std::shared_ptr<AudioClip> Microphone::Start(std::string_view device, bool loop,
     return nullptr;
   }
   if (length_sec < 1) {
-    Log::Error(fmt::format("Microphone.Start: a capture of {} seconds; it must last at least 1 second",
-                           length_sec));
+    Log::Error(
+        fmt::format("Microphone.Start: a capture of {} seconds; it must last at least 1 second", length_sec));
     return nullptr;
   }
   End(name);
   const int64_t samples = static_cast<int64_t>(length_sec) * frequency;
   std::string error;
-  auto clip = samples > INT32_MAX ? nullptr : AudioClip::Create("Microphone", static_cast<int>(samples), 1,
-                                                                frequency, false, &error);
+  auto clip = samples > INT32_MAX
+                  ? nullptr
+                  : AudioClip::Create("Microphone", static_cast<int>(samples), 1, frequency, false, &error);
   if (!clip) {
     if (error.empty()) error = fmt::format("{} seconds at {} Hz is too long a clip", length_sec, frequency);
     Log::Error("Microphone.Start: " + error);
@@ -160,9 +162,9 @@ bool Microphone::UseWav(const std::filesystem::path& path) {
   std::string error = "cannot read the file";
   std::shared_ptr<const MicrophoneSource> source;
   if (bytes) {
-    source = MicrophoneSource::FromWav(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), path.filename().string(),
-        &error);
+    source =
+        MicrophoneSource::FromWav(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                                  path.filename().string(), &error);
   }
   if (!source) {
     Log::Error(fmt::format("Microphone: '{}' is not a WAV file it can hear ({}); it goes on hearing {}",

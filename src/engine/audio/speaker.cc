@@ -61,9 +61,10 @@ bool Speaker::ConfigureFromSettings(const Settings& settings, const std::filesys
   for (const auto& part : folder)
     if (part == "..") inside = false;
   if (!inside) {
-    Log::Error(fmt::format("audio.speakerFolder '{}' is refused: it must be a folder inside the data folder "
-                           "(a relative path without \"..\"); the speaker writes nothing",
-                           folder.string()));
+    Log::Error(
+        fmt::format("audio.speakerFolder '{}' is refused: it must be a folder inside the data folder "
+                    "(a relative path without \"..\"); the speaker writes nothing",
+                    folder.string()));
     return false;
   }
   SetFolder(data_folder / folder);
@@ -78,8 +79,9 @@ const std::filesystem::path& Speaker::folder() {
   return State().folder;
 }
 
-std::optional<std::filesystem::path> Speaker::Write(std::string_view clip_name, std::span<const float> samples,
-                                                    int channels, int frequency) {
+std::optional<std::filesystem::path> Speaker::Write(std::string_view clip_name,
+                                                    std::span<const float> samples, int channels,
+                                                    int frequency) {
   SpeakerState& s = State();
   if (s.folder.empty()) return std::nullopt;
   try {

@@ -33,8 +33,9 @@ class Speaker {
   static const std::filesystem::path& folder();
 
   // Writes one play; the file's path, or nullopt when the speaker is off or the write failed.
-  static std::optional<std::filesystem::path> Write(std::string_view clip_name, std::span<const float> samples,
-                                                    int channels, int frequency);
+  static std::optional<std::filesystem::path> Write(std::string_view clip_name,
+                                                    std::span<const float> samples, int channels,
+                                                    int frequency);
   // Off, and the numbering starts again.
   static void Reset();
 };

@@ -124,7 +124,8 @@ class FastList {
   }
 
   void ResetSlots(size_t from, size_t to) {
-    if constexpr (!std::is_trivially_copyable_v<T>) std::fill(items_.begin() + from, items_.begin() + to, T{});
+    if constexpr (!std::is_trivially_copyable_v<T>)
+      std::fill(items_.begin() + from, items_.begin() + to, T{});
   }
 
   std::vector<T> items_;

@@ -17,7 +17,8 @@ class TempArray {
  public:
   class Lease {
    public:
-    Lease(Lease&& other) noexcept : array_(std::move(other.array_)), held_(std::exchange(other.held_, false)) {}
+    Lease(Lease&& other) noexcept
+        : array_(std::move(other.array_)), held_(std::exchange(other.held_, false)) {}
     Lease& operator=(Lease&&) = delete;
     ~Lease() {
       if (held_) Pool()[array_.size()].push_back(std::move(array_));

@@ -51,7 +51,8 @@ class AudioTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Step();
   }
-  std::filesystem::path Wav(const std::string& name, const std::vector<float>& samples, int channels, int rate) {
+  std::filesystem::path Wav(const std::string& name, const std::vector<float>& samples, int channels,
+                            int rate) {
     WriteFile(dir / name, WavBytes(samples, channels, rate));
     return dir / name;
   }
@@ -102,13 +103,15 @@ TEST_F(AudioTest, ALoopingCaptureWrapsAndAFileThatEndsGivesSilence) {
 TEST_F(AudioTest, OtherRatesAreInterpolatedAndChannelsMixedToMono) {
   // Stereo at 8 kHz: the left channel k / 32768 * 4, the right channel 0.
   std::vector<float> stereo;
-  for (int k = 0; k < 8000; ++k) stereo.insert(stereo.end(), {static_cast<float>(k % 1000) * 4 / 32768.0f, 0.0f});
+  for (int k = 0; k < 8000; ++k)
+    stereo.insert(stereo.end(), {static_cast<float>(k % 1000) * 4 / 32768.0f, 0.0f});
   Microphone::UseWav(Wav("stereo8k.wav", stereo, 2, 8000));
   auto clip = Microphone::Start("", false, 1, 16000);
   Frames(30);
   ASSERT_EQ(Microphone::GetPosition(""), 16000);
   for (int i : {0, 1, 2, 3, 101, 3998}) {
-    const float left = stereo[static_cast<size_t>(i / 2) * 2], next = stereo[static_cast<size_t>(i / 2 + 1) * 2];
+    const float left = stereo[static_cast<size_t>(i / 2) * 2],
+                next = stereo[static_cast<size_t>(i / 2 + 1) * 2];
     const float expected = i % 2 == 0 ? left / 2 : (left / 2 + next / 2) / 2;
     EXPECT_FLOAT_EQ(clip->data()[static_cast<size_t>(i)], expected) << i;
   }
