@@ -15,9 +15,9 @@
 // into the speaker, after one concealment frame per missing number when the speaker is playing (at
 // most a clip's worth). The next expected number becomes the frame's + 1, muted or not.
 //
-// Each recording start resets the codec's accumulator and encoders, so a message never opens with the
-// end of the last one; ResetPlayback (at each Decode) resets the decoders and the expected number, so
-// each message decodes the same whatever came before.
+// Each recording start empties the codec's accumulator and renews its encoders, so a message never
+// opens with the end of the last one; ResetPlayback (at each Decode) renews the decoders and the
+// expected number, so each message decodes the same whatever came before.
 #pragma once
 
 #include <cstdint>

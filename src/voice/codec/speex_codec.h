@@ -13,9 +13,10 @@
 // corrupt frame) gives a silent frame. Both return the codec's shared buffer of samples value / 32767,
 // valid until the next decode. A rate other than 8, 16 or 32 kHz throws std::invalid_argument.
 //
-// ResetEncoding() empties the accumulator and resets the encoders, so that the next message does not
-// start with the end of the last one; ResetDecoding() resets the decoders, so that a message decodes
-// the same whatever was decoded before it.
+// ResetEncoding() empties the accumulator and replaces the encoders with fresh ones, so that the next
+// message does not start with the end of the last one; ResetDecoding() replaces the decoders, so that
+// a message decodes the same whatever was decoded before it. (Speex's own reset leaves parts of the
+// sub-band states as they were, so fresh states are made instead.)
 //
 // Main thread only.
 #pragma once
