@@ -7,6 +7,7 @@
 #include "core/modules/native_module.h"
 #include "engine/assets/wav.h"
 #include "engine/base/random.h"
+#include "support/lua_test_util.h"
 #include "support/temp_dir.h"
 #include "voice/microphone_input_device.h"
 #include "voice_fixture.h"
@@ -148,6 +149,24 @@ TEST_F(CaptureTest, ACancelledRecordingLeavesNothingForTheNext) {
   auto next = Record(kUltraWide, -1, 30);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->byteData, fresh->byteData);
+}
+
+TEST_F(CaptureTest, ScriptsMakeMessagesAndGetDecodeErrorsAsLuaErrors) {
+  using tabla::testing::LuaErrorOf;
+  using tabla::testing::LuaEval;
+  EXPECT_EQ(LuaEval<std::string>(Lua(),
+                                 "(function() local v = VoiceData(); v.length = 2; v.byteData = 'a\\0\\255'; "
+                                 "return v.length .. ':' .. #v.byteData .. ':' .. v.byteData:byte(3) end)()"),
+            "2:3:255");
+  const std::string record = R"('\13\5\0\0\0\0\0\0\0\16\1\2\3')";
+  EXPECT_NE(LuaErrorOf(Lua(), "MicrophoneManager.Instance():Decode(0, " + record + ")")
+                .find("0 seconds has no samples"),
+            std::string::npos);
+  EXPECT_EQ(
+      LuaEval<std::string>(Lua(), "(function() local c = MicrophoneManager.Instance():Decode(2, " + record +
+                                      "); return c.name .. ' ' .. c.samples .. ' ' .. c.frequency .. ' ' .. "
+                                      "c.channels .. ' ' .. c.length end)()"),
+      "vc 32000 16000 1 2");
 }
 
 class RecordingJava final : public JavaUtilLink {
