@@ -5,10 +5,12 @@
 //
 // App folder: settings.json, Scenes/<Name>.scene (JSON scenes; the first one is the setting
 // "player.firstScene", default "Init"), Resources/ and StreamingAssets/. Settings the player reads:
-// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent".
+// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent",
+// and the microphone's and speaker's "audio.*" (engine/audio/microphone.h, speaker.h).
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
-// to a named object), "key NAME" (a key tapped in the next frame).
+// to a named object), "key NAME" (a key tapped in the next frame), "mic FILE.wav" | "mic silence" |
+// "mic none" (what the microphone hears; a file relative to the working folder).
 //
 // Stopping from another thread (the player's answer to SIGINT and SIGTERM): RequestStop() ends the run
 // after the current frame, as "quit" does, with the preferences saved and status 0. Interrupt() is for
