@@ -207,6 +207,15 @@ TEST_F(PbInterfaceTest, UnsafeReadsMemoryTheScriptPointsAt) {
     ok, err = pcall(unsafe.slice, (unsafe.touserdata(io.stdin)), 0)
     assert(not ok and err:find("userdata expected, got userdata", 1, true), err)
     assert(unsafe.use("local") == true)
+    -- A light userdata reaches only the string touserdata gave it for, which stays alive meanwhile.
+    ok, err = pcall(unsafe.decode, "game.Card", p, n + 1)
+    assert(not ok and err:find("length past the end of the memory", 1, true), err)
+    local q = unsafe.touserdata(("\16\9"):rep(4) .. "!")
+    collectgarbage() collectgarbage()
+    assert(unsafe.decode("game.Card", q, 8).rank == 9)
+    for i = 1, 300 do unsafe.touserdata("filler " .. i) end
+    ok, err = pcall(unsafe.decode, "game.Card", q, 8)
+    assert(not ok and err:find("pointer not given by unsafe.touserdata", 1, true), err)
   )lua"),
             "");
 }
