@@ -37,7 +37,12 @@ struct FieldContext {
 
 using FieldSetter =
     std::function<void(Object& target, const nlohmann::json& value, const FieldContext& context)>;
-using MessageHandler = std::function<void(Component& target, const std::string& argument)>;
+// A message's argument: a text (the platform's messages) or an engine object (tween callbacks).
+struct MessageArgument {
+  const std::string* text = nullptr;
+  Object* object = nullptr;
+};
+using MessageHandler = std::function<void(Component& target, const MessageArgument& argument)>;
 
 struct TypeInfo {
   std::string name;
@@ -88,9 +93,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A message that takes a text; sent with an object it receives the empty text.
   TypeBuilder& Message(std::string method, void (T::*fn)(const std::string&)) {
-    info_.messages[std::move(method)] = [fn](Component& target, const std::string& argument) {
-      (static_cast<T&>(target).*fn)(argument);
+    info_.messages[std::move(method)] = [fn](Component& target, const MessageArgument& argument) {
+      static const std::string empty;
+      (static_cast<T&>(target).*fn)(argument.text ? *argument.text : empty);
+    };
+    return *this;
+  }
+  // A message that takes an engine object; sent with a text it receives null.
+  TypeBuilder& Message(std::string method, void (T::*fn)(Object*)) {
+    info_.messages[std::move(method)] = [fn](Component& target, const MessageArgument& argument) {
+      (static_cast<T&>(target).*fn)(argument.object);
     };
     return *this;
   }

@@ -16,7 +16,26 @@ namespace engine {
 namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
+std::vector<FrameHook>& HooksOf(FramePhase phase) {
+  static std::vector<FrameHook> hooks[1];
+  return hooks[static_cast<int>(phase)];
+}
 }  // namespace
+
+void World::AddFrameHook(FramePhase phase, FrameHook hook) {
+  auto& hooks = HooksOf(phase);
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void World::RunFrameHooks(FramePhase phase) {
+  for (FrameHook hook : HooksOf(phase)) {
+    try {
+      hook(*this);
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), "in the tween phase");
+    }
+  }
+}
 
 World::World(WorldOptions options)
     : options_(options),
@@ -351,6 +370,7 @@ void World::Step() {
   RunStarts();
   RunFixedUpdates();
   ForEachRunning([this](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+  RunFrameHooks(FramePhase::kTween);
   routines_.ResumeFrameWaits();
   ForEachRunning([this](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
   routines_.ResumeEndOfFrameWaits();
