@@ -85,6 +85,13 @@ void TablaClient::UpdateProgress(const std::string& info, float progress, bool i
 void TablaClient::AbortErrorHandler(const std::string& tipsStr) {
   TipsManagerLink::Get().Push("AError", tipsStr, &QuitApplication, &QuitApplication, "", "");
   CoroutineManager::StopAllCoroutine();
+  QuitWithoutDialogs();
+}
+
+void TablaClient::QuitWithoutDialogs() {
+  // With nothing to show the dialog (its buttons only quit) the host would wait for ever showing
+  // nothing: the dialog's text is in the log, and the host quits.
+  if (!TipsManagerLink::IsInstalled()) QuitApplication();
 }
 
 void TablaClient::QuitApplication() {

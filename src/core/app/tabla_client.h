@@ -68,7 +68,10 @@ class TablaClient final : public engine::Component, public IGameModuleManager {
   static void UpdateProgress(const std::string& info, float progress, bool isDownload,
                              const std::string& sizeStr, const std::string& speedStr);
   // The fatal dialog "AError" whose buttons quit; then every routine of the routine host stops.
+  // Without a dialog layer the text goes to the error log and the host quits.
   static void AbortErrorHandler(const std::string& tipsStr);
+  // Quits when no dialog layer is installed (after a fatal dialog nothing can show).
+  static void QuitWithoutDialogs();
   static void QuitApplication();
   void ChangeState(unsigned state);
   void OnRelease() {}

@@ -163,6 +163,20 @@ TEST_F(RootTest, AbortErrorHandlerShowsTheQuitDialogAndStopsTheHostRoutines) {
   EXPECT_TRUE(world->quit_requested());
 }
 
+// Without a dialog layer the fatal dialog cannot be shown: its text is logged as an error, once,
+// and the host quits instead of waiting for a button nobody can press.
+TEST_F(RootTest, AbortErrorHandlerWithoutADialogLayerLogsAndQuits) {
+  TipsManagerLink::Install(nullptr);
+  StartRoot();
+  Frames(1);
+  TablaClient::AbortErrorHandler("Failed initialization! Code:2");
+  TablaClient::AbortErrorHandler("Failed initialization! Code:2");
+  EXPECT_TRUE(world->quit_requested());
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{
+                "No dialog layer: the dialog \"AError\" cannot be shown: Failed initialization! Code:2"});
+}
+
 TEST_F(RootTest, AFailingWrapperIsReportedAndTheStartGoesOn) {
   wrappers->wrappers[1]->init_throws = "attribution SDK down";
   StartRoot();
