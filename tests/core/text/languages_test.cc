@@ -213,6 +213,22 @@ TEST(LabelLanguageDataTest, SectionsEntriesAndEscapes) {
             "A \\d \\");
 }
 
+// A very long label line (the entry search once recursed per character and overflowed the stack),
+// and line breaks inside a line of a CR LF file, which the whitespace around "=" may take.
+TEST(LabelLanguageDataTest, LongLinesAndStrayLineBreaks) {
+  const std::string long_text(300000, 'x');
+  CorvanaLabelLanguageData data("en", "-------- Prefab:P\r\nP/Long = \"" + long_text +
+                                          "\"\r\n"
+                                          "P/Lf\n= \"v = w\"\r\nP/Cut = \"a\nb\"\r\n");
+  const TextMap& entries = data.allLabelData.at("P");
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries.count("P/Long") && entries.at("P/Long") == long_text);
+  EXPECT_EQ(entries.count("P/Lf") ? entries.at("P/Lf") : "(none)", "v = w");
+  EXPECT_EQ(MatchLabelEntry("k = \"a\" = \"b\" tail"),
+            std::make_pair(std::string_view("k = \"a\""), std::string_view("b")));
+  EXPECT_EQ(MatchLabelEntry("no match = here"), std::nullopt);
+}
+
 TEST(MultiLanguageUtilTest, LabelFilesComeFromThePackageAndAreCached) {
   CoreEnv env;
   std::vector<std::string> asked;
