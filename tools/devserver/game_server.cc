@@ -52,7 +52,7 @@ struct GameServer::Session {
   explicit Session(int f) : fd(f) {}
   ~Session() { Close(); }
   const int fd;
-  std::string key;
+  std::unique_ptr<tcp::AesEcb> cipher;  // keyed once, for the whole connection
   std::thread thread;
   std::atomic<bool> finished{false};
   std::mutex mu;
@@ -104,6 +104,7 @@ GameServer::~GameServer() {
 }
 
 void GameServer::Start() {
+  if (!options_.key.empty()) tcp::AesEcb check(options_.key);  // a bad key fails here, not per session
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0) throw std::runtime_error("devserver: socket failed");
   const int one = 1;
@@ -195,7 +196,7 @@ void GameServer::Serve(std::shared_ptr<Session> session) {
 
 void GameServer::Greet(Session& session) {
   if (!options_.key.empty()) {
-    session.key = options_.key;
+    session.cipher = std::make_unique<tcp::AesEcb>(options_.key);
     session.WriteAll(Frame(static_cast<std::uint16_t>(options_.key_command), 0, 0, options_.key));
   }
   for (std::int32_t length : options_.send_lengths) {
@@ -227,7 +228,12 @@ void GameServer::Echo(Session& session) {
     const bool encrypted = (content[6] & 1) != 0 && size > 10;
     std::string body = content.substr(10);
     try {
-      if (encrypted) body = tcp::AesEcbEncrypt(session.key, tcp::AesEcbDecrypt(session.key, body));
+      if (encrypted) {
+        if (!session.cipher) throw tcp::CipherError("an encrypted frame before any key");
+        const std::string plain = session.cipher->Decrypt(body);
+        body.clear();
+        session.cipher->EncryptAppend(plain, &body);
+      }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "devserver: closing a connection: %s\n", e.what());
       return;

@@ -48,7 +48,8 @@ class GameServer {
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
-  // Binds 127.0.0.1 and starts accepting; throws std::runtime_error when it cannot listen.
+  // Binds 127.0.0.1 and starts accepting; throws std::runtime_error when it cannot listen or the key
+  // is not 16, 24 or 32 bytes.
   void Start();
   void Stop();
   int port() const { return port_; }
