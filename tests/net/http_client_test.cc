@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/base/coroutine_manager.h"
@@ -298,8 +299,9 @@ TEST_F(HttpClientTest, RoutinesInFlightEndQuietlyWhenTheClientGoes) {
   http->getRedirectURL("redirect", Url("/plain"));
   world.Step();
   CorvanaHttpClient::Destroy();
-  EXPECT_EQ(Seen(), "GET /api");
-  EXPECT_EQ(Seen(), "HEAD /plain");
+  std::vector<std::string> seen = {Seen(), Seen()};  // the peer answers them side by side
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"GET /api", "HEAD /plain"}));
   for (int i = 0; i < 20; ++i) {
     world.web().WaitForDelivery(10ms);
     world.Step();
