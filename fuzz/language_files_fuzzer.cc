@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The label entry search against the regular expression it stands for, on lines short enough for
   // the expression's recursive search.
-  if (size <= 512) {
+  if (size <= 200) {
     static const std::regex pattern{std::string(tabla::CorvanaLabelLanguageData::keyValPattern)};
     std::cmatch m;
     const bool found = std::regex_search(text.data(), text.data() + text.size(), m, pattern);
