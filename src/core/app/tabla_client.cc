@@ -111,7 +111,7 @@ void TablaClient::ResetProcessState() {
 
 void TablaClient::Awake() {
   for (TablaClient* other : engine::World::Require().FindObjectsOfType<TablaClient>(true)) {
-    if (other == this || !other->accepted_) continue;
+    if (other == this || !other->accepted_ || other->gameObject()->destroy_pending()) continue;  // going away
     refused_ = true;
     Logger::Error("TablaClient on \"" + gameObject()->name() + "\" refused: \"" +
                   other->gameObject()->name() + "\" already holds the root component TablaClient");

@@ -238,9 +238,10 @@ TEST_F(RootTest, ARootMadeAgainWhileTheOldStartUpStillRunsWalksItsOwnList) {
   TablaClient* first = StartRoot();
   Frames(1);
   ASSERT_TRUE(journal.Has("BuglyToolkit.OnInit"));
-  engine::DestroyImmediate(first->gameObject());
+  engine::Destroy(first->gameObject());  // going away at the end of the frame: not a second root
   TablaClient* again = StartRoot();
   EXPECT_FALSE(again->refused());
+  Frames(1);
   ASSERT_TRUE(RunUntilEvent("script OnStart"));
   EXPECT_EQ(journal.Count("FBToolKit.OnInit"), 2u);
   EXPECT_EQ(again->sdkBehaviourObjs().size(), 4u);
