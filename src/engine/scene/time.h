@@ -7,12 +7,22 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 
+// Game time and fixed time are kept in integer ticks (nanoseconds) and read as seconds, so that the
+// number of fixed steps in a frame never drifts with rounding, however long a run goes.
 struct FrameTime {
+  static constexpr std::int64_t kTicksPerSecond = 1'000'000'000;
+  static std::int64_t ToTicks(double seconds);
+  static double ToSeconds(std::int64_t ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
+
   int frame_count = 0;
+  std::int64_t time_ticks = 0;
+  std::int64_t unscaled_ticks = 0;
+  std::int64_t fixed_ticks = 0;
   double time = 0;  // scaled game time since start-up
   double unscaled_time = 0;
   double realtime = 0;  // real time since start-up (virtual under the virtual clock)

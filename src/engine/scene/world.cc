@@ -29,6 +29,7 @@ World::World(WorldOptions options)
   if (current_world) throw std::logic_error("a world exists already");
   current_world = this;
   time_.target_frame_rate = options.target_frame_rate;
+  if (options.virtual_clock) web_->SetLockstep(true);
   Log::SetMainThread();
   RegisterEngineTypes();
 }
@@ -313,14 +314,19 @@ void World::ForEachRunning(F&& f) {
 
 void World::RunFixedUpdates() {
   int steps = 0;
-  while (time_.fixed_time + time_.fixed_delta_time <= time_.time + 1e-9 && steps < kMaxFixedStepsPerFrame) {
-    time_.fixed_time += time_.fixed_delta_time;
+  const std::int64_t step = std::max<std::int64_t>(1, FrameTime::ToTicks(time_.fixed_delta_time));
+  while (time_.fixed_ticks + step <= time_.time_ticks && steps < kMaxFixedStepsPerFrame) {
+    time_.fixed_ticks += step;
+    time_.fixed_time = FrameTime::ToSeconds(time_.fixed_ticks);
     time_.in_fixed_step = true;
     ForEachRunning([this](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
     time_.in_fixed_step = false;
     ++steps;
   }
-  if (steps == kMaxFixedStepsPerFrame) time_.fixed_time = time_.time;
+  if (steps == kMaxFixedStepsPerFrame) {
+    time_.fixed_ticks = time_.time_ticks;
+    time_.fixed_time = time_.time;
+  }
 }
 
 void World::AdvanceTime() {
@@ -336,9 +342,11 @@ void World::AdvanceTime() {
   frame_start_ = now;
   time_.realtime = now;
   time_.unscaled_delta_time = dt;
-  time_.unscaled_time += dt;
+  time_.unscaled_ticks += FrameTime::ToTicks(dt);
+  time_.unscaled_time = FrameTime::ToSeconds(time_.unscaled_ticks);
   time_.delta_time = std::min(dt, time_.maximum_delta_time) * time_.time_scale;
-  time_.time += time_.delta_time;
+  time_.time_ticks += FrameTime::ToTicks(time_.delta_time);
+  time_.time = FrameTime::ToSeconds(time_.time_ticks);
   ++time_.frame_count;
 }
 
@@ -347,6 +355,7 @@ void World::Step() {
   if (!clock_->is_virtual() && time_.frame_count > 0) clock_->SleepUntil(frame_start_ + time_.FramePeriod());
   AdvanceTime();
   in_frame_ = true;
+  web_->BeginFrame();
   RunExternalWork();
   RunStarts();
   RunFixedUpdates();

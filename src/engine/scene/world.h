@@ -6,6 +6,9 @@
 // (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
 // destroys, a pending scene load, then the per-frame input state is cleared.
 //
+// Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
+// sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
+//
 // At most one world exists at a time; World::Current() is it.
 #pragma once
 
