@@ -191,6 +191,62 @@ TEST_F(LifecycleTest, ReparentingUnderOwnDescendantIsRefused) {
   EXPECT_EQ(log[0].type, LogType::Error);
 }
 
+// A component that destroys itself or its object in Awake or OnEnable, while its object becomes
+// active: the next component still gets its callbacks, and nothing touches the one that went.
+TEST_F(LifecycleTest, AComponentThatDestroysItselfOrItsObjectWhileActivatingSkipsNobody) {
+  struct Case {
+    const char* when;
+    bool whole_object;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Awake", false, {"a.Awake", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
+      {"OnEnable", false, {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
+      {"Awake", true, {"a.Awake", "a.OnDestroy"}},
+      {"OnEnable", true, {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    auto* go = GameObject::Create("o");
+    go->SetActive(false);
+    auto* a = go->AddComponent<Recorder>(&journal, "a");
+    a->hook = [&c](Recorder& self, const std::string& what) {
+      if (what != c.when) return;
+      if (c.whole_object) {
+        DestroyImmediate(self.gameObject());
+      } else {
+        DestroyImmediate(&self);
+      }
+    };
+    go->AddComponent<Recorder>(&journal, "b")->record_updates = false;
+    go->SetActive(true);
+    EXPECT_EQ(journal.lines, c.expected) << c.when << (c.whole_object ? ", the object" : ", itself");
+    World::Require().Step();
+  }
+}
+
+// The callback lists keep creation order while components stop and start running, and a component
+// destroyed during a pass is not called.
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderWhileComponentsComeAndGo) {
+  world.frame_time().fixed_delta_time = 1;
+  auto* a = Make("a");
+  auto* b = Make("b");
+  auto* c = Make("c");
+  world.Step();
+  a->set_enabled(false);
+  a->set_enabled(true);
+  b->hook = [c](Recorder&, const std::string& what) {
+    if (what == "Update") DestroyImmediate(c->gameObject());
+  };
+  journal.lines.clear();
+  world.Step();
+  EXPECT_EQ(journal.With("a.Update"), Lines{"a.Update"});
+  EXPECT_EQ(journal.lines, (Lines{"a.Update", "b.Update", "c.OnDisable", "c.OnDestroy", "a.LateUpdate",
+                                  "b.LateUpdate"}));
+  auto* d = GameObject::Create("d");
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{a->gameObject(), b->gameObject(), d}));
+}
+
 TEST_F(LifecycleTest, FixedUpdatesCatchUpWithGameTime) {
   auto* a = Make("a");
   world.frame_time().target_frame_rate = 10;  // 0.1 s frames, 0.02 s fixed steps
