@@ -87,6 +87,19 @@ TEST_F(HostPlayerTest, TwoVirtualClockRunsOfTheDemoLogTheSameFrameForFrame) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+TEST_F(HostPlayerTest, GarbagePreferencesAreMovedAsideAndTheHostStarts) {
+  WriteFile(dir / "data/PlayerPrefs.sqlite", std::string(4096, '\x17'));
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --frames 60 --log-all", "true", &out), 0) << out;
+  EXPECT_TRUE(Has(out, "[error] The preferences in " + (dir / "data/PlayerPrefs.sqlite").string())) << out;
+  EXPECT_TRUE(Has(out, "游戏开始运行")) << out;
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+    kept |= entry.path().filename().string().starts_with("PlayerPrefs.sqlite.bad-") &&
+            ReadFile(entry.path()) == std::string(4096, '\x17');
+  EXPECT_TRUE(kept) << "the bad file is kept aside";
+}
+
 TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
   std::string out;

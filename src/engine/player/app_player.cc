@@ -61,7 +61,7 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
     Application::Configure({options_.app, options_.data, options_.cache}, options_.platform);
     files::CreateDirectories(options_.data);
     files::CreateDirectories(options_.cache);
-    preferences_ = std::make_unique<Preferences>(options_.data / "PlayerPrefs.sqlite");
+    preferences_ = Preferences::OpenRecovering(options_.data / "PlayerPrefs.sqlite");
   } catch (const std::exception& e) {
     throw PlayerError(e.what());
   }

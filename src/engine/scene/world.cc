@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/base/exception_text.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_types.h"
@@ -356,20 +357,22 @@ void World::PostMessage(std::string object_name, std::string method, std::string
 }
 
 void World::RunExternalWork() {
-  Log::DeliverQueued();
+  // Nothing that comes from outside may stop the frame: every step is guarded on its own.
+  auto guard = [](const char* where, auto&& step) {
+    try {
+      step();
+    } catch (...) {
+      Log::Exception(ExceptionText(CaughtException()), where);
+    }
+  };
+  guard("in the log's queue", [] { Log::DeliverQueued(); });
   std::vector<std::function<void()>> tasks;
   {
     std::lock_guard lock(posted_mu_);
     tasks.swap(posted_);
   }
-  for (auto& task : tasks) {
-    try {
-      task();
-    } catch (const std::exception& e) {
-      Log::Exception(e.what(), "in a posted task");
-    }
-  }
-  web_->Deliver();
+  for (auto& task : tasks) guard("in a posted task", task);
+  guard("in the web deliveries", [this] { web_->Deliver(); });
 }
 
 void World::RunStarts() {
@@ -504,15 +507,7 @@ void World::Shutdown() {
 }
 
 void World::ReportException(Component* component, const char* callback, std::exception_ptr error) {
-  std::string message;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = "unknown exception";
-  }
-  Log::Exception(message,
+  Log::Exception(ExceptionText(error),
                  fmt::format("{}.{} on '{}'", component->type_name(), callback, component->object_name()));
 }
 

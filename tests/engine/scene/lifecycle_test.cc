@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <memory>
 
 #include "engine/base/log.h"
 #include "engine/scene/transform.h"
@@ -135,6 +138,40 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(log[0].type, LogType::Exception);
   EXPECT_EQ(log[0].message, "boom");
   EXPECT_EQ(log[0].stack_trace, "Recorder.Update on 'a'");
+}
+
+// A Lua error raised outside any protected call unwinds as a foreign exception, for which
+// std::current_exception() is empty: the guard logs it and the frame goes on.
+TEST_F(LifecycleTest, AForeignExceptionFromACallbackIsLoggedAndTheFrameGoesOn) {
+  std::unique_ptr<lua_State, void (*)(lua_State*)> lua(luaL_newstate(), lua_close);
+  auto* a = Make("a", true);
+  a->hook = [L = lua.get()](Recorder&, const std::string& what) {
+    if (what != "Update") return;
+    lua_pushstring(L, "not enough memory");
+    lua_error(L);
+  };
+  Make("b", true);
+  world.Step();
+  EXPECT_EQ(journal.With("b.Update"), Lines{"b.Update"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, LogType::Exception);
+  EXPECT_NE(log[0].message.find("foreign exception"), std::string::npos) << log[0].message;
+  EXPECT_EQ(log[0].stack_trace, "Recorder.Update on 'a'");
+}
+
+TEST_F(LifecycleTest, PostedTasksThatThrowAreLoggedAndTheOthersRunOnce) {
+  std::vector<int> ran;
+  world.Post([&ran] { ran.push_back(1); });
+  world.Post([] { throw std::runtime_error("task failed"); });
+  world.Post([] { throw 42; });
+  world.Post([&ran] { ran.push_back(4); });
+  world.Step();
+  world.Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 4}));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].message, "task failed");
+  EXPECT_EQ(log[1].message, "unknown exception");
+  EXPECT_EQ(log[1].stack_trace, "in a posted task");
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachEveryComponent) {

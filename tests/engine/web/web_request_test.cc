@@ -428,6 +428,8 @@ TEST_F(WebRequestTest, ServiceKeepsADroppedRequestUntilItsCallback) {
   EXPECT_TRUE(weak.expired());
 }
 
+// Three results delivered in one call (lockstep waits for all of them): the two callbacks that throw,
+// one of them something that is no std::exception, are logged and the third still runs, once.
 TEST_F(WebRequestTest, AThrowingCallbackIsLoggedAndDeliveryGoesOn) {
   Log::Reset();
   Log::SetStderrSink(false);
@@ -435,17 +437,23 @@ TEST_F(WebRequestTest, AThrowingCallbackIsLoggedAndDeliveryGoesOn) {
   Log::AddListener([&](const LogEntry& e) { logged.push_back(e); });
   auto throwing = WebRequest::Get(server_.Url("/echo"));
   throwing->SetCompletionCallback([](WebRequest&) { throw std::runtime_error("script failed"); });
-  bool second_called = false;
-  auto second = WebRequest::Get(server_.Url("/echo"));
-  second->SetCompletionCallback([&](WebRequest&) { second_called = true; });
-  throwing->Send();
-  ASSERT_TRUE(service_.WaitForDelivery(10s));
-  second->Send();
-  EXPECT_TRUE(PumpUntil(service_, [&] { return second_called; }));
-  EXPECT_TRUE(throwing->isDone());
-  ASSERT_EQ(logged.size(), 1u);
+  auto foreign = WebRequest::Get(server_.Url("/echo"));
+  foreign->SetCompletionCallback([](WebRequest&) { throw 42; });
+  int third_calls = 0;
+  auto third = WebRequest::Get(server_.Url("/echo"));
+  third->SetCompletionCallback([&](WebRequest&) { ++third_calls; });
+  service_.SetLockstep(true);
+  for (auto& request : {throwing, foreign, third}) request->Send();
+  service_.BeginFrame();
+  service_.Deliver();
+  service_.BeginFrame();
+  service_.Deliver();
+  EXPECT_EQ(third_calls, 1);
+  EXPECT_TRUE(throwing->isDone() && foreign->isDone());
+  ASSERT_EQ(logged.size(), 2u);
   EXPECT_EQ(logged[0].type, LogType::Exception);
   EXPECT_NE(logged[0].message.find("script failed"), std::string::npos);
+  EXPECT_EQ(logged[1].type, LogType::Exception);
   Log::Reset();
 }
 
