@@ -5,7 +5,8 @@
 //
 // App folder: settings.json, Scenes/<Name>.scene (JSON scenes; the first one is the setting
 // "player.firstScene", default "Init"), Resources/ and StreamingAssets/. Settings the player reads:
-// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent".
+// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent",
+// "web.maxResponseBytes" (the largest web response body kept in memory, default 64 MiB, 0 for none).
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
 // to a named object), "key NAME" (a key tapped in the next frame).
