@@ -398,7 +398,9 @@ void World::RunPass(Pass pass, std::uint8_t lacks_bit, const char* callback, F&&
   if (passes_[pass].unsorted) TidyPass(pass);
   std::vector<Component*>& items = passes_[pass].items;
   const size_t n = items.size();
+  constexpr size_t kAhead = 16;  // components lie apart in memory: fetch the coming ones early
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
     Component* c = items[i];
     if (!c) continue;
     Component::base_callback_ran_ = false;
