@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/exception_text.h"
+
 namespace engine {
 namespace {
 
@@ -56,16 +58,6 @@ void WriteSinksLocked(LogState& s, const LogEntry& e) {
 // True while listeners run: entries they make reach the sinks only, so no listener is re-entered.
 thread_local bool in_listeners = false;
 
-std::string CaughtText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 // Called without the lock held, on the main thread. A listener that throws is reported on the sinks
 // and the others still get the entry.
 void Dispatch(const LogEntry& e) {
@@ -82,7 +74,7 @@ void Dispatch(const LogEntry& e) {
     try {
       l.fn(e);
     } catch (...) {
-      LogEntry failure{LogType::Exception, "a log listener threw: " + CaughtText(), {}};
+      LogEntry failure{LogType::Exception, "a log listener threw: " + ExceptionText(std::current_exception()), {}};
       std::lock_guard lock(s.mu);
       WriteSinksLocked(s, failure);
     }
