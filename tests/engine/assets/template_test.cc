@@ -260,6 +260,17 @@ TEST_F(TemplateTest, SceneLoadIsDeferredKeepsSurvivorsAndKillsTheRest) {
     ASSERT_EQ(log.size(), 1u) << bad;
     EXPECT_EQ(log[0].type, LogType::Error);
   }
+
+  // A listener that throws is logged; the one after it still hears of the load, once.
+  world.scenes().AddLoadedListener([](const std::string&) { throw std::runtime_error("listener failed"); });
+  std::vector<std::string> heard;
+  world.scenes().AddLoadedListener([&heard](const std::string& name) { heard.push_back(name); });
+  log.clear();
+  world.scenes().LoadNow("Second");
+  EXPECT_EQ(heard, Lines{"Second"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, LogType::Exception);
+  EXPECT_EQ(log[0].message, "listener failed");
 }
 
 TEST_F(TemplateTest, MessagesFromOtherThreadsReachNamedObjectsOnTheMainThread) {
