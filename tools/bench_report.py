@@ -44,6 +44,8 @@ def load(paths):
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
             name = b.get("run_name", b["name"])
+            for suffix in ("/real_time", "/manual_time"):  # how it was timed is no part of the name
+                name = name.removesuffix(suffix)
             times.setdefault(name, []).append(to_ns(b["real_time"], b.get("time_unit", "ns")))
     return times
 
