@@ -9,6 +9,8 @@
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
+#include "voice/microphone_manager.h"
+#include "voice/voice_setup.h"
 
 namespace tabla {
 
@@ -18,12 +20,17 @@ void ComposeHost() {
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
+  voice::RegisterVoiceTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&voice::BindVoice);
+  // Until the platform layer lets scripts register ids for native events, voice events nobody
+  // registered for reach the scripts under their names.
+  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla
