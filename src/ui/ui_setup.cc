@@ -6,6 +6,7 @@
 #include "engine/scene/type_registry.h"
 #include "ui/panel_manager.h"
 #include "ui/tips_manager.h"
+#include "ui/ui_events_setup.h"
 
 namespace tabla {
 namespace {
@@ -34,6 +35,7 @@ void RegisterUiTypes() {
   if (done) return;
   done = true;
   engine::TypeRegistry::AddComponent<TipsManager>().Message("DialogButton", &TipsManager::DialogButton);
+  RegisterUiEventTypes();
 }
 
 void InstallUiLinks() {

@@ -127,13 +127,15 @@ bool Animation::IsPlaying(std::string_view name) const {
 void Animation::Advance(float dt) {
   for (auto& s : states_) {
     if (!s->enabled) continue;
-    s->time += dt * s->speed;
+    const float step = dt * s->speed;
+    s->time += step;
     const float len = s->length();
     if (!Clamps(s->wrapMode)) {
       if (s->wrapMode == WrapMode::ClampForever) s->time = std::clamp(s->time, 0.0f, len);
       continue;
     }
-    const bool ended = s->speed >= 0 ? s->time >= len : s->time <= 0;
+    // Only a state that moves reaches its end (one held at its end by others stays).
+    const bool ended = (step > 0 && s->time >= len) || (step < 0 && s->time <= 0);
     if (!ended) continue;
     // The end is shown, then the state stops.
     if (s->clip()) s->clip()->SampleAnimation(gameObject(), s->speed >= 0 ? len : 0.0f);
@@ -159,15 +161,13 @@ void Animation::Update() {
   Advance(Time::deltaTime());
 }
 
-namespace {
-std::shared_ptr<AnimationClip> ClipAt(const nlohmann::json& value) {
+std::shared_ptr<AnimationClip> ClipFieldValue(const nlohmann::json& value) {
   if (value.is_null()) return nullptr;
   const std::string path = value.get<std::string>();
   auto loaded = Resources::LoadAsset<AnimationClip>(path);
   if (!loaded) throw TypeError(fmt::format("no animation clip at \"{}\"", path));
   return loaded;
 }
-}  // namespace
 
 void RegisterAnimationTypes() {
   static bool done = false;
@@ -180,10 +180,11 @@ void RegisterAnimationTypes() {
   TypeRegistry::AddComponent<Animation>()
       .Field("playAutomatically", &Animation::playAutomatically)
       .Field("wrapMode", &Animation::wrapMode)
-      .Setter("clip", [](Animation& a, const nlohmann::json& v, const FieldContext&) { a.clip = ClipAt(v); })
+      .Setter("clip",
+              [](Animation& a, const nlohmann::json& v, const FieldContext&) { a.clip = ClipFieldValue(v); })
       .Setter("animations", [](Animation& a, const nlohmann::json& v, const FieldContext&) {
         a.animations.clear();
-        for (const auto& item : v) a.animations.push_back(ClipAt(item));
+        for (const auto& item : v) a.animations.push_back(ClipFieldValue(item));
       });
 }
 

@@ -3,8 +3,8 @@
 // and the enabled states are sampled onto the object in the order their clips were added.
 //
 // At the end of a clip a state wraps by its wrap mode: Once (and Default) samples the end, then
-// stops (disabled, time back to 0); Loop repeats; PingPong runs back and forth; ClampForever holds
-// the end and keeps playing. A state playing backwards (negative speed) ends at time 0.
+// stops (disabled, time back to 0) when a step takes it there; Loop repeats; PingPong runs back and forth;
+// ClampForever holds the end and keeps playing. A state playing backwards (negative speed) ends at time 0.
 //
 // Play(name) stops the other states and plays that one from its current time (a stopped state's
 // time is 0; set it first to start elsewhere) at weight 1. Stop sets time 0 and disables. Sample
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,10 @@ class Animation final : public Component {
   std::vector<std::unique_ptr<AnimationState>> states_;
   bool awake_done_ = false;
 };
+
+// A clip field of a template: the resource path of a clip, or null for none; throws TypeError when no
+// clip is there.
+std::shared_ptr<AnimationClip> ClipFieldValue(const nlohmann::json& value);
 
 // Registers AnimationClip (data asset) and Animation (component; "clip" and "animations" take
 // resource paths of clips). Idempotent.
