@@ -1,8 +1,12 @@
 #include "ui/ui_events_setup.h"
 
 #include "engine/animation/animation.h"
+#include "engine/scene/type_registry.h"
 #include "ui/anim/real_time_animation.h"
 #include "ui/anim/time_scale_independent.h"
+#include "ui/tweens/anim_data.h"
+#include "ui/tweens/anim_player.h"
+#include "ui/tweens/game_config.h"
 
 namespace tabla {
 
@@ -13,6 +17,12 @@ void RegisterUiEventTypes() {
   engine::RegisterAnimationTypes();
   RegisterTimeScaleIndependentTypes();
   RegisterRealTimeAnimationTypes();
+  RegisterAnimDataTypes();
+  engine::TypeRegistry::AddComponent<GameConfig>();
+  engine::TypeRegistry::AddComponent<AnimPlayer>()
+      .Field("animkey", &AnimPlayer::animkey)
+      .Field("target", &AnimPlayer::target)
+      .Field("targetWorldPos", &AnimPlayer::targetWorldPos);
 }
 
 }  // namespace tabla
