@@ -277,6 +277,8 @@ void World::DestroyImmediate(GameObject* object) {
     if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
   }
+  for (auto& h : components)
+    if (Component* c = h.get()) Guarded(c, "OnTeardown", [c] { c->OnTeardown(); });
   if (!root) return;
   // Collect again: callbacks may have added objects under the ones that go.
   subtree.clear();
@@ -300,6 +302,7 @@ void World::DestroyImmediate(Component* component) {
   component->destroying_ = true;
   EnabledChanged(component);
   if (guard && component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
+  if (guard) Guarded(component, "OnTeardown", [component] { component->OnTeardown(); });
   if (!guard) return;
   routines_.StopAll(component);
   UnregisterComponent(component);

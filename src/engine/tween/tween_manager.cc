@@ -14,6 +14,7 @@ struct State {
   std::vector<TweenPtr> running;
   size_t holes = 0;  // killed tweens still in `running`
   bool updating = false;
+  std::vector<TweenPtr> cleared;  // what Clear dropped during an update, kept alive until it ends
 };
 
 State& S() {
@@ -59,12 +60,13 @@ void Manager::Update(float dt) {
   if (s.updating) return;
   s.updating = true;
   const size_t n = s.running.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Held for the step: a callback may kill it or clear the manager.
-    TweenPtr t = i < s.running.size() ? s.running[i] : nullptr;
+  for (size_t i = 0; i < n && i < s.running.size(); ++i) {
+    // Killed tweens stay in the list, and cleared ones in `cleared`, until the update ends.
+    Tween* t = s.running[i].get();
     if (t && t->active()) t->Advance(dt);
   }
   s.updating = false;
+  s.cleared.clear();
   Compact();
 }
 
@@ -119,6 +121,7 @@ void Manager::Clear() {
   State& s = S();
   for (TweenPtr& t : s.running)
     if (t) t->killed_ = true;
+  if (s.updating) s.cleared.insert(s.cleared.end(), s.running.begin(), s.running.end());
   s.running.clear();
   s.holes = 0;
 }
