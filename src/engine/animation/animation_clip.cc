@@ -113,6 +113,15 @@ void AnimationClip::SampleAnimation(GameObject* root, float time) const {
   for (const Pending& p : pending) p.group->write(*p.component, p.values);
 }
 
+std::shared_ptr<AnimationClip> CopyClip(const AnimationClip& clip) {
+  auto copy = std::make_shared<AnimationClip>();
+  copy->set_name(clip.name());
+  copy->length = clip.length;
+  copy->wrapMode = clip.wrapMode;
+  copy->curves = clip.curves;
+  return copy;
+}
+
 void from_json(const nlohmann::json& j, ClipCurve& c) {
   c.path = j.value("path", std::string());
   c.type = j.value("type", std::string("Transform"));

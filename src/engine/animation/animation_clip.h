@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,9 @@ class AnimatedProperties {
   static const Group* Find(const Component& component, std::string_view type, std::string_view property,
                            int* axis);
 };
+
+// A new clip with the same name, length, wrap mode and curves.
+std::shared_ptr<AnimationClip> CopyClip(const AnimationClip& clip);
 
 void from_json(const nlohmann::json& j, ClipCurve& c);
 
