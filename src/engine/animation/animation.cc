@@ -19,19 +19,19 @@ bool Clamps(WrapMode mode) {
 }
 }  // namespace
 
-AnimationState::AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
+AnimationClipState::AnimationClipState(std::string name, std::shared_ptr<AnimationClip> clip)
     : wrapMode(clip ? clip->wrapMode : WrapMode::Default), name_(std::move(name)), clip_(std::move(clip)) {}
 
-float AnimationState::normalizedTime() const {
+float AnimationClipState::normalizedTime() const {
   const float len = length();
   return len > 0 ? time / len : 0.0f;
 }
 
-void AnimationState::set_normalizedTime(float value) {
+void AnimationClipState::set_normalizedTime(float value) {
   time = value * length();
 }
 
-float AnimationState::WrappedTime() const {
+float AnimationClipState::WrappedTime() const {
   const float len = length();
   if (len <= 0) return 0;
   switch (wrapMode) {
@@ -49,7 +49,7 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> added, std::string name) 
     Log::Error(fmt::format("Animation.AddClip: no clip for \"{}\"", name));
     return;
   }
-  auto state = std::make_unique<AnimationState>(name, std::move(added));
+  auto state = std::make_unique<AnimationClipState>(name, std::move(added));
   if (wrapMode != WrapMode::Default && state->wrapMode == WrapMode::Default) state->wrapMode = wrapMode;
   for (auto& s : states_) {
     if (s->name() == name) {
@@ -65,11 +65,11 @@ void Animation::RemoveClip(std::string_view name) {
 }
 
 std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
-  AnimationState* s = GetState(name);
+  AnimationClipState* s = GetState(name);
   return s ? s->clip() : nullptr;
 }
 
-AnimationState* Animation::GetState(std::string_view name) const {
+AnimationClipState* Animation::GetState(std::string_view name) const {
   for (auto& s : states_)
     if (s->name() == name) return s.get();
   return nullptr;
@@ -80,7 +80,7 @@ bool Animation::Play() {
 }
 
 bool Animation::Play(std::string_view name) {
-  AnimationState* state = GetState(name);
+  AnimationClipState* state = GetState(name);
   if (!state) return false;
   for (auto& s : states_)
     if (s.get() != state && s->enabled) {
@@ -100,14 +100,14 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(std::string_view name) {
-  if (AnimationState* s = GetState(name)) {
+  if (AnimationClipState* s = GetState(name)) {
     s->enabled = false;
     s->time = 0;
   }
 }
 
 void Animation::Rewind(std::string_view name) {
-  if (AnimationState* s = GetState(name)) s->time = 0;
+  if (AnimationClipState* s = GetState(name)) s->time = 0;
 }
 
 void Animation::Sample() {
@@ -120,7 +120,7 @@ bool Animation::isPlaying() const {
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-  AnimationState* s = GetState(name);
+  AnimationClipState* s = GetState(name);
   return s && s->enabled;
 }
 

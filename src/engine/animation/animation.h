@@ -23,9 +23,10 @@
 
 namespace engine {
 
-class AnimationState {
+// The play state of one clip in an Animation (named apart from the skeletal runtime's track state).
+class AnimationClipState {
  public:
-  AnimationState(std::string name, std::shared_ptr<AnimationClip> clip);
+  AnimationClipState(std::string name, std::shared_ptr<AnimationClip> clip);
 
   const std::string& name() const { return name_; }
   const std::shared_ptr<AnimationClip>& clip() const { return clip_; }
@@ -61,10 +62,10 @@ class Animation final : public Component {
   void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
   void RemoveClip(std::string_view name);
   std::shared_ptr<AnimationClip> GetClip(std::string_view name) const;
-  AnimationState* GetState(std::string_view name) const;
-  AnimationState* operator[](std::string_view name) const { return GetState(name); }
+  AnimationClipState* GetState(std::string_view name) const;
+  AnimationClipState* operator[](std::string_view name) const { return GetState(name); }
   int GetClipCount() const { return static_cast<int>(states_.size()); }
-  const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
+  const std::vector<std::unique_ptr<AnimationClipState>>& states() const { return states_; }
 
   // The default clip; false when there is none.
   bool Play();
@@ -87,7 +88,7 @@ class Animation final : public Component {
   void Update() override;
 
  private:
-  std::vector<std::unique_ptr<AnimationState>> states_;
+  std::vector<std::unique_ptr<AnimationClipState>> states_;
   bool awake_done_ = false;
 };
 

@@ -93,7 +93,7 @@ float UIAnimationPlayer::GetTime(const std::string& name) const {
 
 void UIAnimationPlayer::PlayAnim(const std::string& name) {
   engine::Animation* anim = _animComp.get();
-  engine::AnimationState* state = anim ? anim->GetState(name) : nullptr;
+  engine::AnimationClipState* state = anim ? anim->GetState(name) : nullptr;
   if (!state) return;
   const bool reversed = hide_reversed_ && name == "Hide";
   if (TimeScaleIndependentAnimation* timed = _timeAnimComp.get(); timed && isTimeScaleIndependent) {

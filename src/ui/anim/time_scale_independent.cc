@@ -41,15 +41,16 @@ void TimeScaleIndependentUpdate::Update() {
   RealtimeStep();
 }
 
-engine::AnimationState* TimeScaleIndependentAnimation::currentState() const {
+engine::AnimationClipState* TimeScaleIndependentAnimation::currentState() const {
   engine::Animation* anim = animation_.get();
   return anim && !state_name_.empty() ? anim->GetState(state_name_) : nullptr;
 }
 
-engine::AnimationState* TimeScaleIndependentAnimation::Begin(const std::string& stateName,
-                                                             std::function<void()> handler, bool reverse) {
+engine::AnimationClipState* TimeScaleIndependentAnimation::Begin(const std::string& stateName,
+                                                                 std::function<void()> handler,
+                                                                 bool reverse) {
   auto* anim = GetComponent<engine::Animation>();
-  engine::AnimationState* state = anim ? anim->GetState(stateName) : nullptr;
+  engine::AnimationClipState* state = anim ? anim->GetState(stateName) : nullptr;
   if (!state) {
     Logger::Warning(fmt::format("TimeScaleIndependentAnimation: no animation state \"{}\"", stateName));
     return nullptr;
@@ -66,7 +67,7 @@ engine::AnimationState* TimeScaleIndependentAnimation::Begin(const std::string& 
 
 void TimeScaleIndependentAnimation::Play(const std::string& stateName,
                                          std::function<void()> completionHandler) {
-  engine::AnimationState* state = Begin(stateName, std::move(completionHandler), false);
+  engine::AnimationClipState* state = Begin(stateName, std::move(completionHandler), false);
   if (!state) return;
   elapsedTime = 0;
   state->set_normalizedTime(0);
@@ -74,7 +75,7 @@ void TimeScaleIndependentAnimation::Play(const std::string& stateName,
 
 void TimeScaleIndependentAnimation::PlayReverse(const std::string& stateName,
                                                 std::function<void()> completionHandler) {
-  engine::AnimationState* state = Begin(stateName, std::move(completionHandler), true);
+  engine::AnimationClipState* state = Begin(stateName, std::move(completionHandler), true);
   if (!state) return;
   elapsedTime = state->length();
   state->set_normalizedTime(1);
@@ -86,7 +87,7 @@ void TimeScaleIndependentAnimation::Start() {
 
 void TimeScaleIndependentAnimation::RealtimeStep() {
   if (!playing) return;
-  engine::AnimationState* state = currentState();
+  engine::AnimationClipState* state = currentState();
   if (!state) {
     playing = false;
     return;

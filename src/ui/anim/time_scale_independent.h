@@ -18,7 +18,7 @@
 
 namespace engine {
 class Animation;
-class AnimationState;
+class AnimationClipState;
 }  // namespace engine
 
 namespace tabla {
@@ -68,14 +68,15 @@ class TimeScaleIndependentAnimation : public TimeScaleIndependentUpdate {
   void Play(const std::string& stateName, std::function<void()> completionHandler);
   void PlayReverse(const std::string& stateName, std::function<void()> completionHandler);
   // The state being played (null when none, or when its animation is gone).
-  engine::AnimationState* currentState() const;
+  engine::AnimationClipState* currentState() const;
 
  protected:
   void Start() override;
   void RealtimeStep() override;
 
  private:
-  engine::AnimationState* Begin(const std::string& stateName, std::function<void()> handler, bool reverse);
+  engine::AnimationClipState* Begin(const std::string& stateName, std::function<void()> handler,
+                                    bool reverse);
 
   engine::Handle<engine::Animation> animation_;
   std::string state_name_;

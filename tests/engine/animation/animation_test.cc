@@ -56,7 +56,7 @@ class AnimationTest : public ::testing::Test {
 
 TEST_F(AnimationTest, AClipPlaysInScaledTimeAndStopsAtItsEnd) {
   ASSERT_TRUE(anim->Play("Show"));
-  AnimationState* state = anim->GetState("Show");
+  AnimationClipState* state = anim->GetState("Show");
   EXPECT_EQ(state->wrapMode, WrapMode::Once);
   EXPECT_FLOAT_EQ(state->length(), 1);
   Frames(2);
@@ -92,7 +92,7 @@ TEST_F(AnimationTest, WrapModesAndBackwardPlay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.frames);
     anim->Stop();
-    AnimationState* s = anim->GetState("Show");
+    AnimationClipState* s = anim->GetState("Show");
     s->wrapMode = c.mode;
     s->speed = c.speed;
     s->time = c.start;
@@ -106,7 +106,7 @@ TEST_F(AnimationTest, WrapModesAndBackwardPlay) {
 TEST_F(AnimationTest, SampleAppliesStatesMovedByHand) {
   anim->Play("Show");
   Time::setTimeScale(0);
-  AnimationState* s = (*anim)["Show"];
+  AnimationClipState* s = (*anim)["Show"];
   s->set_normalizedTime(0.25f);
   anim->Sample();
   EXPECT_NEAR(icon->localPosition().y, 10, 1e-4);
