@@ -2,9 +2,11 @@
 // routines, and receives work from other threads.
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
-// Starts, fixed updates (fixed step, catching up), Updates, routines
-// (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
-// destroys, a pending scene load, then the per-frame input state is cleared.
+// Starts, fixed updates (fixed step, catching up), the input phase, Updates, routines
+// (frame waits, then second waits, then conditions), LateUpdates, the render phase, end-of-frame
+// waits, deferred destroys, a pending scene load, then the per-frame input state is cleared.
+// The input and render phases run the hooks that higher engine libraries add (the UI toolkit's
+// event processing, the cameras); a hook that throws is logged and the frame goes on.
 //
 // At most one world exists at a time; World::Current() is it.
 #pragma once
@@ -27,6 +29,9 @@ class Component;
 class InputState;
 class SceneManager;
 
+enum class FramePhase { kInput, kRender };
+using FrameHook = void (*)(World& world);
+
 struct WorldOptions {
   bool virtual_clock = false;
   int target_frame_rate = -1;
@@ -41,6 +46,9 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current();
+  // Adds a hook to a phase of every world's frame (process-wide, in the order added; a hook added
+  // twice runs once).
+  static void AddFrameHook(FramePhase phase, FrameHook hook);
   // The current world; throws std::logic_error when there is none.
   static World& Require();
 
@@ -99,6 +107,7 @@ class World {
 
  private:
   void RunExternalWork();
+  void RunFrameHooks(FramePhase phase);
   void RunStarts();
   void RunFixedUpdates();
   template <class F>
