@@ -18,6 +18,7 @@ struct CameraHooks {
   int next = 1;
   std::map<int, std::function<void(Camera&)>> draw_listeners;
   Camera::RasterHook raster;
+  std::vector<void (*)(World&)> before_draw;
 };
 
 CameraHooks& Hooks() {
@@ -154,7 +155,19 @@ void Camera::SetRasterHook(RasterHook hook) {
   Hooks().raster = std::move(hook);
 }
 
+void Camera::AddBeforeDrawHook(void (*hook)(World& world)) {
+  auto& hooks = Hooks().before_draw;
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 void Camera::RenderAll(World& world) {
+  for (auto hook : Hooks().before_draw) {
+    try {
+      hook(world);
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), "in the render phase");
+    }
+  }
   for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) renderer->visible_ = false;
   std::vector<Handle<Camera>> cameras;
   for (Camera* camera : allCameras()) cameras.emplace_back(camera);

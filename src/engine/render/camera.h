@@ -77,6 +77,9 @@ class Camera final : public Component {
   };
   static void SetRasterHook(RasterHook hook);
 
+  // Runs at the start of the render phase, before any camera draws (the UI toolkit lays out its
+  // panels there); in the order added, once each.
+  static void AddBeforeDrawHook(void (*hook)(World& world));
   // The render phase of a world's frame (installed by RegisterRenderTypes).
   static void RenderAll(World& world);
 };

@@ -1,0 +1,286 @@
+#include "engine/ui/tween/ui_tweener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/core/ui_basic_sprite.h"
+#include "engine/ui/core/ui_rect.h"
+#include "engine/ui/core/ui_widget.h"
+
+namespace engine::ui {
+namespace {
+
+float BounceLogic(float v) {
+  if (v < 0.363636f) return 7.5685f * v * v;
+  if (v < 0.727272f) return v -= 0.545454f, 7.5625f * v * v + 0.75f;
+  if (v < 0.909090f) return v -= 0.818181f, 7.5625f * v * v + 0.9375f;
+  return v -= 0.9545454f, 7.5625f * v * v + 0.984375f;
+}
+
+float Shape(UITweener::Method method, float v) {
+  constexpr float kPi2 = 6.2831853f;
+  switch (method) {
+    case UITweener::Method::EaseIn: return 1 - std::sin(0.5f * 3.14159265f * (1 - v));
+    case UITweener::Method::EaseOut: return std::sin(0.5f * 3.14159265f * v);
+    case UITweener::Method::EaseInOut: return v - std::sin(v * kPi2) / kPi2;
+    case UITweener::Method::BounceIn: return 1 - BounceLogic(1 - v);
+    case UITweener::Method::BounceOut: return BounceLogic(v);
+    default: return v;
+  }
+}
+
+double Clock(bool unscaled) {
+  World* w = World::Current();
+  if (!w) return 0;
+  return unscaled ? w->frame_time().unscaled_time : w->frame_time().time;
+}
+
+}  // namespace
+
+float UITweener::amountPerDelta() const {
+  return duration > 0 ? 1.0f / duration : 1000.0f;
+}
+
+void UITweener::set_tweenFactor(float f) {
+  factor_ = std::clamp(f, 0.0f, 1.0f);
+}
+
+void UITweener::Update() {
+  float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+  double now = Clock(ignoreTimeScale);
+  if (!started_) {
+    started_ = true;
+    start_time_ = now + delay;
+    if (duration <= 0) {
+      factor_ = direction_ > 0 ? 1.0f : 0.0f;
+      Sample(factor_, true);
+      set_enabled(false);
+      UITweener* previous = current;
+      current = this;
+      EventDelegate::Execute(onFinished);
+      current = previous;
+      return;
+    }
+    return Sample(factor_, false);
+  }
+  if (now < start_time_) return;
+  factor_ += amountPerDelta() * dt * static_cast<float>(direction_);
+  if (style == Style::Loop) {
+    if (factor_ > 1) factor_ -= std::floor(factor_);
+  } else if (style == Style::PingPong) {
+    if (factor_ > 1) factor_ = 1 - (factor_ - std::floor(factor_)), direction_ = -direction_;
+    else if (factor_ < 0) factor_ = -factor_ - std::floor(-factor_), direction_ = -direction_;
+  }
+  if (style == Style::Once && (duration == 0 || factor_ > 1 || factor_ < 0)) {
+    factor_ = std::clamp(factor_, 0.0f, 1.0f);
+    Sample(factor_, true);
+    set_enabled(false);
+    UITweener* previous = current;
+    current = this;
+    EventDelegate::Execute(onFinished);
+    current = previous;
+  } else {
+    Sample(factor_, false);
+  }
+}
+
+void UITweener::Sample(float factor, bool finished) {
+  float v = std::clamp(factor, 0.0f, 1.0f);
+  OnUpdate(Shape(method, v), finished);
+}
+
+void UITweener::Play(bool forward) {
+  direction_ = forward ? 1 : -1;
+  if (!enabled()) started_ = false;
+  set_enabled(true);
+  if (!started_) factor_ = forward ? std::min(factor_, 1.0f) : std::max(factor_, 0.0f);
+}
+
+void UITweener::ResetToBeginning() {
+  started_ = false;
+  factor_ = direction_ > 0 ? 0.0f : 1.0f;
+  Sample(factor_, false);
+}
+
+void UITweener::Toggle() {
+  Play(direction_ < 0);
+}
+
+void UITweener::Finish() {
+  factor_ = direction_ > 0 ? 1.0f : 0.0f;
+  Sample(factor_, true);
+  set_enabled(false);
+}
+
+// ---- position, scale, rotation ----
+
+Vector3 TweenPosition::value() const {
+  return worldSpace ? transform()->position() : transform()->localPosition();
+}
+void TweenPosition::set_value(const Vector3& v) {
+  if (worldSpace) transform()->set_position(v);
+  else transform()->set_localPosition(v);
+}
+TweenPosition* TweenPosition::Begin(GameObject* go, float duration, const Vector3& pos, bool world) {
+  auto* t = UITweener::Begin<TweenPosition>(go, duration);
+  t->worldSpace = world;
+  t->from = t->value();
+  t->to = pos;
+  if (duration <= 0) t->Update();
+  return t;
+}
+TweenPosition* TweenPosition::Begin(GameObject* go, float duration, const Vector3& from, const Vector3& to) {
+  auto* t = UITweener::Begin<TweenPosition>(go, duration);
+  t->from = from;
+  t->to = to;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+Vector3 TweenScale::value() const {
+  return transform()->localScale();
+}
+void TweenScale::set_value(const Vector3& v) {
+  transform()->set_localScale(v);
+}
+TweenScale* TweenScale::Begin(GameObject* go, float duration, const Vector3& scale) {
+  auto* t = UITweener::Begin<TweenScale>(go, duration);
+  t->from = t->value();
+  t->to = scale;
+  if (duration <= 0) t->Update();
+  return t;
+}
+TweenScale* TweenScale::Begin(GameObject* go, float duration, const Vector3& from, const Vector3& to) {
+  auto* t = UITweener::Begin<TweenScale>(go, duration);
+  t->from = from;
+  t->to = to;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+Quaternion TweenRotation::value() const {
+  return transform()->localRotation();
+}
+void TweenRotation::set_value(const Quaternion& q) {
+  transform()->set_localRotation(q);
+}
+void TweenRotation::OnUpdate(float f, bool) {
+  if (quaternionLerp) {
+    set_value(Quaternion::Slerp(Quaternion::Euler(from), Quaternion::Euler(to), f));
+  } else {
+    set_value(Quaternion::Euler(from * (1 - f) + to * f));
+  }
+}
+TweenRotation* TweenRotation::Begin(GameObject* go, float duration, const Quaternion& rot) {
+  auto* t = UITweener::Begin<TweenRotation>(go, duration);
+  t->from = t->value().eulerAngles();
+  t->to = rot.eulerAngles();
+  if (duration <= 0) t->Update();
+  return t;
+}
+TweenRotation* TweenRotation::Begin(GameObject* go, float duration, const Quaternion& from, const Quaternion& to) {
+  auto* t = UITweener::Begin<TweenRotation>(go, duration);
+  t->from = from.eulerAngles();
+  t->to = to.eulerAngles();
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+// ---- alpha, width, height, fill, colour ----
+
+float TweenAlpha::value() const {
+  auto* rect = gameObject()->GetComponent<UIRect>();
+  return rect ? rect->alpha() : 1.0f;
+}
+void TweenAlpha::set_value(float a) {
+  if (auto* rect = gameObject()->GetComponent<UIRect>()) rect->set_alpha(a);
+}
+TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float alpha) {
+  auto* t = UITweener::Begin<TweenAlpha>(go, duration);
+  t->from = t->value();
+  t->to = alpha;
+  if (duration <= 0) t->Update();
+  return t;
+}
+TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float from, float to, float delay) {
+  (void)delay;  // the start keeps the tween's own delay
+  auto* t = UITweener::Begin<TweenAlpha>(go, duration);
+  t->from = from;
+  t->to = to;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+int TweenWidth::value() const {
+  auto* w = gameObject()->GetComponent<UIWidget>();
+  return w ? w->width() : 0;
+}
+void TweenWidth::set_value(int v) {
+  if (auto* w = gameObject()->GetComponent<UIWidget>()) w->set_width(v);
+}
+void TweenWidth::OnUpdate(float f, bool) {
+  set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
+}
+TweenWidth* TweenWidth::Begin(GameObject* go, float duration, int width) {
+  auto* t = UITweener::Begin<TweenWidth>(go, duration);
+  t->from = t->value();
+  t->to = width;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+int TweenHeight::value() const {
+  auto* w = gameObject()->GetComponent<UIWidget>();
+  return w ? w->height() : 0;
+}
+void TweenHeight::set_value(int v) {
+  if (auto* w = gameObject()->GetComponent<UIWidget>()) w->set_height(v);
+}
+void TweenHeight::OnUpdate(float f, bool) {
+  set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
+}
+TweenHeight* TweenHeight::Begin(GameObject* go, float duration, int height) {
+  auto* t = UITweener::Begin<TweenHeight>(go, duration);
+  t->from = t->value();
+  t->to = height;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+float TweenFill::value() const {
+  auto* s = gameObject()->GetComponent<UIBasicSprite>();
+  return s ? s->fillAmount() : 1.0f;
+}
+void TweenFill::set_value(float v) {
+  if (auto* s = gameObject()->GetComponent<UIBasicSprite>()) s->set_fillAmount(v);
+}
+TweenFill* TweenFill::Begin(GameObject* go, float duration, float fill) {
+  auto* t = UITweener::Begin<TweenFill>(go, duration);
+  t->from = t->value();
+  t->to = fill;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+Color TweenColor::value() const {
+  auto* w = gameObject()->GetComponent<UIWidget>();
+  return w ? w->color() : Color::white;
+}
+void TweenColor::set_value(const Color& c) {
+  if (auto* w = gameObject()->GetComponent<UIWidget>()) w->set_color(c);
+}
+void TweenColor::OnUpdate(float f, bool) {
+  set_value(Color::Lerp(from, to, f));
+}
+TweenColor* TweenColor::Begin(GameObject* go, float duration, const Color& color) {
+  auto* t = UITweener::Begin<TweenColor>(go, duration);
+  t->from = t->value();
+  t->to = color;
+  if (duration <= 0) t->Update();
+  return t;
+}
+
+}  // namespace engine::ui
