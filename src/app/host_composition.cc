@@ -8,6 +8,7 @@
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 
 namespace tabla {
@@ -24,6 +25,7 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindToolkit);
 }
 
 }  // namespace tabla
