@@ -26,6 +26,7 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
 }
 
 }  // namespace tabla

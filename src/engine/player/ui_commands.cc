@@ -26,19 +26,10 @@ bool ReadPoint(std::istringstream& in, Vector2& p) {
 
 json Click(const std::string& path) {
   GameObject* go = ui::FindByPath(path);
-  if (!go) return Fail("missing");
-  if (!go->activeInHierarchy()) return Fail("inactive");
   Vector2 centre;
-  if (!ui::UICamera::ColliderCenterOnScreen(go, centre)) return Fail("no collider");
-  ui::UICamera::Hit hit;
-  ui::UICamera::Raycast(centre, hit);
-  if (hit.object != go) {
-    if (!hit.object) return Fail("nothing at the collider's centre");
-    return Fail("covered by " + ui::ObjectPath(hit.object));
-  }
-  ui::UICamera::QueuePress(centre, 1);
-  ui::UICamera::QueueRelease(centre, 2);
-  return {{"ok", true}, {"hit", ui::ObjectPath(hit.object)}, {"screen", {ui::FloatValue(centre.x), ui::FloatValue(centre.y)}}};
+  std::string why = ui::UICamera::QueueClick(go, &centre);
+  if (!why.empty()) return Fail(why);
+  return {{"ok", true}, {"hit", ui::ObjectPath(go)}, {"screen", {ui::FloatValue(centre.x), ui::FloatValue(centre.y)}}};
 }
 
 json Ui(const std::string& args) {

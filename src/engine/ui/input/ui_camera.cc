@@ -273,6 +273,25 @@ bool UICamera::ColliderCenterOnScreen(GameObject* go, Vector2& out) {
   return true;
 }
 
+std::string UICamera::QueueClick(GameObject* go, Vector2* where) {
+  if (!go) return "missing";
+  if (!go->activeInHierarchy()) return "inactive";
+  Vector2 centre;
+  if (!ColliderCenterOnScreen(go, centre)) return "no collider";
+  Hit hit;
+  Raycast(centre, hit);
+  if (hit.object != go) {
+    if (!hit.object) return "nothing at the collider's centre";
+    std::string path = hit.object->name();
+    for (GameObject* p = hit.object->parent_object(); p; p = p->parent_object()) path = p->name() + "/" + path;
+    return "covered by " + path;
+  }
+  QueuePress(centre, 1);
+  QueueRelease(centre, 2);
+  if (where) *where = centre;
+  return {};
+}
+
 void UICamera::QueuePress(Vector2 screen, int frames_later) {
   State().queue.push_back({EventKind::Press, screen, 0, 0, {}, CurrentFrame() + frames_later});
 }

@@ -86,6 +86,11 @@ class UICamera final : public Component {
   // The screen rectangle (x0, y0, x1, y1) of the object's collider, inside its clipping panels.
   static bool ColliderScreenRect(GameObject* go, Vector4& out);
 
+  // A click on the object: a press at its collider's centre in the next frame and a release in the
+  // one after. Empty on success (*where: the point), else why not: "missing", "inactive",
+  // "no collider", "covered by <path>".
+  static std::string QueueClick(GameObject* go, Vector2* where = nullptr);
+
   // The input queue. `frames_later` delays an event by that many frames.
   static void QueuePress(Vector2 screen, int frames_later = 1);
   static void QueueMove(Vector2 screen, int frames_later = 1);

@@ -1,0 +1,21 @@
+// The built-in templates the shell opens ("UI/UIRoot", the loading panel, the dialog, the debug
+// window): loaded by resource path without extension, as the resource manager loads built-in
+// resources, and instantiated. Null with an error log when the template does not load.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Template;
+class Transform;
+}  // namespace engine
+
+namespace tabla {
+
+std::shared_ptr<engine::Template> LoadBuiltinTemplate(const std::string& path);
+// An active instance under `parent` (null: a root) at local position zero and scale one.
+engine::GameObject* InstantiateBuiltin(const std::string& path, engine::Transform* parent);
+
+}  // namespace tabla
