@@ -135,7 +135,10 @@ void TipsManager::DialogButton(const std::string& button) {
     return;
   }
   std::string why = engine::ui::UICamera::QueueClick(target->gameObject());
-  if (!why.empty()) Logger::Error("Cannot click the dialog's '" + button + "' button: " + why);
+  if (why.empty()) return;
+  // No UI camera can reach the button (a scene without a UI root): press it directly.
+  Logger::Warning("The dialog's '" + button + "' button is pressed directly: " + why);
+  target->OnClick();
 }
 
 }  // namespace tabla

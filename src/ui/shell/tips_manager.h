@@ -10,7 +10,8 @@
 // Finish happens once: state Finish, Pop, destroy the dialog's object.
 //
 // The "DialogButton" message ("confirm" or "cancel", the player's `dialog` command) clicks that
-// button of the head dialog through the UI camera.
+// button of the head dialog through the UI camera (or presses it directly when no UI camera can
+// reach it).
 #pragma once
 
 #include <deque>
