@@ -81,6 +81,7 @@ struct HitCache {
   int frame = -1;
   int generation = -1;
   std::vector<Candidate> candidates;
+  std::vector<Vector4> rects;  // each candidate's rectangle inside its clip rectangles, for the scan
 };
 int hit_generation = 0;
 
@@ -159,6 +160,10 @@ const std::vector<Candidate>& Candidates() {
   int order = 0;
   std::vector<GameObject*> roots = world->roots();
   for (GameObject* root : roots) Collect(root, order, cache.candidates);
+  cache.rects.clear();
+  for (const Candidate& c : cache.candidates)
+    cache.rects.push_back({std::max(c.rect.x, c.clip.x), std::max(c.rect.y, c.clip.y), std::min(c.rect.z, c.clip.z),
+                           std::min(c.rect.w, c.clip.w)});
   return cache.candidates;
 }
 
@@ -171,12 +176,6 @@ bool InsideQuad(const Vector2* q, Vector2 p) {
     else if ((cross >= 0) != sign && std::fabs(cross) > 1e-6f) return false;
   }
   return true;
-}
-
-bool Contains(const Candidate& c, Vector2 p) {
-  if (p.x < c.clip.x || p.x > c.clip.z || p.y < c.clip.y || p.y > c.clip.w) return false;
-  if (p.x < c.rect.x || p.x > c.rect.z || p.y < c.rect.y || p.y > c.rect.w) return false;
-  return c.axis_aligned || InsideQuad(c.quad, p);
 }
 
 void Invalidate() {
@@ -239,8 +238,13 @@ UICamera* UICamera::first() {
 
 bool UICamera::Raycast(Vector2 screen, Hit& hit) {
   const Candidate* best = nullptr;
-  for (const Candidate& c : Candidates()) {
-    if (!Contains(c, screen)) continue;
+  const std::vector<Candidate>& candidates = Candidates();
+  const std::vector<Vector4>& rects = Cache().rects;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const Vector4& r = rects[i];
+    if (screen.x < r.x || screen.x > r.z || screen.y < r.y || screen.y > r.w) continue;
+    const Candidate& c = candidates[i];
+    if (!c.axis_aligned && !InsideQuad(c.quad, screen)) continue;
     if (!best || c.panel_depth > best->panel_depth ||
         (c.panel_depth == best->panel_depth &&
          (c.widget_depth > best->widget_depth || (c.widget_depth == best->widget_depth && c.order > best->order))))

@@ -177,10 +177,11 @@ Vector3 UIPanel::CalculateConstrainOffsetByOffset(Vector2 min, Vector2 max, Vect
 std::vector<UIWidget*> UIPanel::VisibleSorted() const {
   std::vector<UIWidget*> out;
   out.reserve(widgets_.size());
+  const bool clips = hasCumulativeClipping();
   for (auto& h : widgets_) {
     UIWidget* w = h.get();
     if (!w || !w->isActiveAndEnabled()) continue;
-    w->visible_ = w->finalAlpha() > 0.001f && w->geometry().hasVertices() && IsVisible(*w);
+    w->visible_ = w->finalAlpha() > 0.001f && w->geometry().hasVertices() && (!clips || IsVisible(*w));
     if (w->visible_) out.push_back(w);
   }
   std::stable_sort(out.begin(), out.end(), [](UIWidget* a, UIWidget* b) { return a->depth() < b->depth(); });
@@ -193,7 +194,8 @@ bool UIPanel::BatchingChanged() {
   batch.reserve(sorted_.size());
   for (UIWidget* w : sorted_) {
     auto m = w->material();
-    batch.push_back({w->instance_id(), m.get(), w->mainTexture().get(), w->shader()});
+    const Object* texture = w->mainTexture().get();
+    batch.push_back({w->instance_id(), m.get(), texture, w->shader()});
   }
   if (batch == batch_) return false;
   batch_ = std::move(batch);
