@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
 namespace engine {
 class GameObject;
 class Template;
@@ -17,5 +20,12 @@ namespace tabla {
 std::shared_ptr<engine::Template> LoadBuiltinTemplate(const std::string& path);
 // An active instance under `parent` (null: a root) at local position zero and scale one.
 engine::GameObject* InstantiateBuiltin(const std::string& path, engine::Transform* parent);
+
+// The component T on the object at `path` below `go`, or an empty handle.
+template <class T>
+engine::Handle<T> ChildComponent(engine::GameObject* go, const char* path) {
+  engine::Transform* t = go->transform()->Find(path);
+  return engine::Handle<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
+}
 
 }  // namespace tabla

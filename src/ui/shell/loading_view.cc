@@ -10,18 +10,9 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/text/ui_label.h"
 #include "engine/ui/widgets/ui_slider.h"
+#include "ui/shell/builtin_templates.h"
 
 namespace tabla {
-namespace {
-
-template <class T>
-engine::Handle<T> Child(engine::GameObject* go, const char* path) {
-  engine::Transform* t = go->transform()->Find(path);
-  return engine::Handle<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
-}
-
-}  // namespace
-
 std::string LoadingView::VersionText() {
   auto channel = AppData::ChannelData();
   if (!channel) return {};
@@ -33,9 +24,9 @@ std::string LoadingView::VersionText() {
 
 void LoadingView::Awake() {
   engine::GameObject* go = gameObject();
-  progressTips = Child<engine::ui::UILabel>(go, "ContentPanel/Label");
-  progressBar = Child<engine::ui::UISlider>(go, "ContentPanel/Progress");
-  versionLabel = Child<engine::ui::UILabel>(go, "ContentPanel/Version");
+  progressTips = ChildComponent<engine::ui::UILabel>(go, "ContentPanel/Label");
+  progressBar = ChildComponent<engine::ui::UISlider>(go, "ContentPanel/Progress");
+  versionLabel = ChildComponent<engine::ui::UILabel>(go, "ContentPanel/Version");
   if (auto* label = versionLabel.get(); label && AppData::ChannelData()) label->set_text(VersionText());
 }
 

@@ -13,16 +13,6 @@
 #include "ui/shell/imo.h"
 
 namespace tabla {
-namespace {
-
-template <class T>
-engine::Handle<T> Child(engine::GameObject* go, const char* path) {
-  engine::Transform* t = go->transform()->Find(path);
-  return engine::Handle<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
-}
-
-}  // namespace
-
 void TipsData::Show() {
   state = TipsState::Showing;
   try {
@@ -76,11 +66,11 @@ void TipsData::CancelHandler() {
 
 void TipsView::Awake() {
   engine::GameObject* go = gameObject();
-  tipsContent = Child<engine::ui::UILabel>(go, "TipsLabel");
-  confirmBtn = Child<engine::ui::UIButton>(go, "Confirm");
-  cancelBtn = Child<engine::ui::UIButton>(go, "Cancel");
-  cancelBtnLabel = Child<engine::ui::UILabel>(go, "Cancel/Label");
-  confirmBtnLabel = Child<engine::ui::UILabel>(go, "Confirm/Label");
+  tipsContent = ChildComponent<engine::ui::UILabel>(go, "TipsLabel");
+  confirmBtn = ChildComponent<engine::ui::UIButton>(go, "Confirm");
+  cancelBtn = ChildComponent<engine::ui::UIButton>(go, "Cancel");
+  cancelBtnLabel = ChildComponent<engine::ui::UILabel>(go, "Cancel/Label");
+  confirmBtnLabel = ChildComponent<engine::ui::UILabel>(go, "Confirm/Label");
   if (engine::Transform* mid = go->transform()->Find("MidPos")) midGo = engine::Handle<engine::GameObject>(mid->gameObject());
 }
 

@@ -16,6 +16,16 @@ Vector2 PivotOf(UIWidget::Pivot p) {
   return {(i % 3) * 0.5f, 1.0f - (i / 3) * 0.5f};
 }
 
+// The children laid out: all, or the active ones with hideInactive; sorted by name when asked.
+std::vector<Transform*> LaidOutChildren(Transform* parent, bool hide_inactive, bool alphabetic) {
+  std::vector<Transform*> list;
+  for (Transform* t : parent->children())
+    if (!hide_inactive || t->gameObject()->activeSelf()) list.push_back(t);
+  if (alphabetic)
+    std::stable_sort(list.begin(), list.end(), [](Transform* a, Transform* b) { return a->object_name() < b->object_name(); });
+  return list;
+}
+
 }  // namespace
 
 ChildBounds BoundsOfChild(Transform* child) {
@@ -40,12 +50,7 @@ ChildBounds BoundsOfChild(Transform* child) {
 // ---- UIGrid ----
 
 std::vector<Transform*> UIGrid::GetChildList() const {
-  std::vector<Transform*> list;
-  for (Transform* t : transform()->children())
-    if (!hideInactive || t->gameObject()->activeSelf()) list.push_back(t);
-  if (sorting == Sorting::Alphabetic)
-    std::stable_sort(list.begin(), list.end(), [](Transform* a, Transform* b) { return a->object_name() < b->object_name(); });
-  return list;
+  return LaidOutChildren(transform(), hideInactive, sorting == Sorting::Alphabetic);
 }
 
 void UIGrid::Reposition() {
@@ -69,12 +74,7 @@ void UIGrid::Update() {
 // ---- UITable ----
 
 std::vector<Transform*> UITable::GetChildList() const {
-  std::vector<Transform*> list;
-  for (Transform* t : transform()->children())
-    if (!hideInactive || t->gameObject()->activeSelf()) list.push_back(t);
-  if (sorting == Sorting::Alphabetic)
-    std::stable_sort(list.begin(), list.end(), [](Transform* a, Transform* b) { return a->object_name() < b->object_name(); });
-  return list;
+  return LaidOutChildren(transform(), hideInactive, sorting == Sorting::Alphabetic);
 }
 
 void UITable::ApplyAverageArea(Vector2 area) {
