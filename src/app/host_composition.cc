@@ -10,6 +10,8 @@
 #include "platform/platform_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
+#include "voice/microphone_manager.h"
+#include "voice/voice_setup.h"
 
 namespace tabla {
 
@@ -19,6 +21,7 @@ void ComposeHost() {
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
+  voice::RegisterVoiceTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
@@ -27,6 +30,10 @@ void ComposeHost() {
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
+  LuaBindings::Add(&voice::BindVoice);
+  // Until the platform layer lets scripts register ids for native events, voice events nobody
+  // registered for reach the scripts under their names.
+  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla

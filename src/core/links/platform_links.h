@@ -1,7 +1,9 @@
-// What the host core calls of the platform layer: the SDK wrappers and the device plugin. Defaults:
-// no wrappers, API level 0 and no crash workaround (a host that is not an Android device).
+// What the host core calls of the platform layer: the SDK wrappers, the device plugin and the app's
+// Java helper class. Defaults: no wrappers, API level 0, no crash workaround and no Java side (a host
+// that is not an Android device).
 #pragma once
 
+#include <stdexcept>
 #include <vector>
 
 #include "core/base/link.h"
@@ -32,6 +34,16 @@ class TovenkitLink : public Link<TovenkitLink> {
   virtual int GetAPILevel() { return 0; }
   // Throws what the platform throws.
   virtual bool FixAndroidOCrash() { return false; }
+};
+
+// com.quenlix.util.Util, the app's Java helper class (static calls). Off Android there is no Java side
+// and every call throws, as the engine's Java bridge does there.
+class JavaUtilLink : public Link<JavaUtilLink> {
+ public:
+  // RequestRecordPermission(): asks the user for the record-audio permission; no result.
+  virtual void RequestRecordPermission() {
+    throw std::runtime_error("com.quenlix.util.Util.RequestRecordPermission: no Java side on this platform");
+  }
 };
 
 }  // namespace tabla
