@@ -475,6 +475,11 @@ void UICamera::Reset() {
   s.tooltip_shown = false;
   currentTouch = {};
   ignoreAllEvents = false;
+  onPress.Clear();
+  onClick.Clear();
+  onDragStart.Clear();
+  onDragEnd.Clear();
+  onScreenResize.Clear();
 }
 
 void UICamera::OnEnable() {

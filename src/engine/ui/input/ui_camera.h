@@ -107,7 +107,7 @@ class UICamera final : public Component {
 
   // The input phase.
   static void ProcessInput(World& world);
-  // Drops the state kept between frames (tests, a new world).
+  // Drops the state kept between frames and the notices' listeners (tests, a new world).
   static void Reset();
 
  protected:
