@@ -17,6 +17,8 @@
 #include "engine/ui/panel/ui_panel.h"
 #include "engine/ui/text/ui_label.h"
 #include "support/core_env.h"
+#include "engine/lua/binding.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/facade/ui_tools.h"
 #include "ui/shell/imo.h"
 #include "ui/shell/loading_view.h"
@@ -282,6 +284,64 @@ TEST_F(ShellTest, RelabellingMatchesATemplateInstantiatedUnderAnotherName) {
   }
   HostLinks::Get().package_text = nullptr;
   MultiLanguageUtil::ClearCaches();
+}
+
+TEST_F(ShellTest, ScriptsBuildAScreenAndHearItsClicks) {
+  engine::lua::State lua;
+  BindToolkit(lua);
+  BindUi(lua);
+  Frames(1);
+  GameObject* panel = PanelManager::getInstance()->CreatePanel(TablaConst::TipsViewPath, "", false);
+  ASSERT_TRUE(panel);
+  lua.DoString(R"lua(
+    clicks = {}
+    local root = IMO.UIRoot
+    local dialog = UITools.GetGameObject("LocalTipsPanel(Clone)", root)
+    local confirm = UITools.GetGameObject("Confirm", dialog)
+    UITools.GetGameObject(nil, root)
+    UITools.SetGameObjectLayer(confirm, "UI")
+    UITools.SetWidgetDepth(confirm, 7)
+    UIEventListener.Get(confirm).onClick = function(go) clicks[#clicks + 1] = go.name end
+    UIEventListener.Get(confirm).onPress = function(go, down) clicks[#clicks + 1] = tostring(down) end
+    direction = UIScrollView.SpringDirection.Head
+    effect = UILabel.Effect.Outline1121
+    path = UITools.GetGameObjectPath(confirm, false)
+  )lua");
+  engine::ui::UICamera::QueueClick(panel->transform()->Find("Confirm")->gameObject());
+  Frames(3);
+  lua.DoString(R"lua(
+    assert(direction == 1 and effect == 4, "enumerations are integers")
+    assert(path == "LocalTipsPanel(Clone)/Confirm", path)
+    result = table.concat(clicks, ",")
+  )lua");
+  lua.DoString("assert(result == 'true,false,Confirm', result)");
+  EXPECT_EQ(panel->transform()->Find("Confirm")->gameObject()->GetComponent<UIWidget>()->depth(), 7);
+}
+
+TEST_F(ShellTest, ScreenShotCameraAfterReleaseKeepsOneUiRoot) {
+  IMO::OnRelease();
+  GameObject* camera = IMO::ScreenShotCamera();
+  ASSERT_TRUE(camera);
+  int roots = 0;
+  for (GameObject* r : world->roots())
+    if (r->name() == "UIRoot") ++roots;
+  EXPECT_EQ(roots, 1);
+  EXPECT_EQ(camera->parent_object(), IMO::UIRoot());
+}
+
+TEST_F(ShellTest, GreyWidgetsSwapShadersAndContentShadersComeFromSettings) {
+  GameObject* panel = PanelManager::getInstance()->CreatePanel(TablaConst::TipsViewPath, "", false);
+  auto* bg = panel->transform()->Find("Bg")->gameObject()->GetComponent<UIWidget>();
+  bg->set_isGray(true);
+  EXPECT_EQ(bg->shader()->name(), "Unlit/Transparent Grayed");
+  bg->set_isGray(false);
+  EXPECT_EQ(bg->shader()->name(), "Unlit/Transparent Colored");
+  engine::Settings::SetGlobal(engine::Settings::FromJson(R"({"player": {"shaders": {"Content/Special": 3100}}})"));
+  ASSERT_TRUE(engine::Shader::Find("Content/Special"));
+  EXPECT_EQ(engine::Shader::Find("Content/Special")->renderQueue(), 3100);
+  auto* label = panel->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>();
+  label->set_shader(engine::Shader::Find("Content/Special"));
+  EXPECT_EQ(label->shader()->name(), "Content/Special");
 }
 
 }  // namespace

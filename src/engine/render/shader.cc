@@ -40,9 +40,12 @@ Shader::Shader(std::string name, int render_queue, bool supported)
     : Object(std::move(name)), render_queue_(render_queue), supported_(supported) {}
 
 Shader* Shader::Find(std::string_view name) {
-  RegisterDefaults();
   auto& shaders = Registry();
   auto it = shaders.find(name);
+  if (it != shaders.end()) return it->second.get();
+  // Not known yet: the built-in names or the settings may bring it.
+  RegisterDefaults();
+  it = shaders.find(name);
   return it == shaders.end() ? nullptr : it->second.get();
 }
 
@@ -61,16 +64,16 @@ Shader* Shader::Register(std::string name, int render_queue, bool supported) {
 }
 
 void Shader::RegisterDefaults() {
-  static const Settings* seen = nullptr;
-  const Settings* now = &Settings::Global();
   static bool built_in = false;
   if (!built_in) {
     built_in = true;
     for (const char* name : kBuiltIn) Register(name, 3000, true);
   }
-  if (seen == now) return;
+  auto custom = Settings::Global().GetJson("player.shaders");
+  static std::string seen;
+  std::string now = custom ? custom->dump() : std::string();
+  if (now == seen) return;
   seen = now;
-  auto custom = now->GetJson("player.shaders");
   if (!custom || !custom->is_object()) return;
   for (auto& [name, queue] : custom->items()) {
     if (!queue.is_number_integer()) {
