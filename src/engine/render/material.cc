@@ -37,6 +37,7 @@ std::shared_ptr<Material> Material::Copy(const Material& source) {
   auto copy = std::make_shared<Material>(source.shader_, source.name());
   static_cast<MaterialProperties&>(*copy) = source;
   copy->render_queue_ = source.render_queue_;
+  copy->main_texture_ = source.main_texture_;
   copy->keywords_ = source.keywords_;
   copy->hideFlags = source.hideFlags;
   return copy;

@@ -65,8 +65,13 @@ class Material final : public Object, public MaterialProperties {
   void set_renderQueue(int queue) { render_queue_ = queue; }
   int rawRenderQueue() const { return render_queue_; }
 
-  std::shared_ptr<Object> mainTexture() const { return GetTexture("_MainTex"); }
+  const std::shared_ptr<Object>& mainTexture() const { return main_texture_; }
   void set_mainTexture(std::shared_ptr<Object> texture) { SetTexture("_MainTex", std::move(texture)); }
+  // As the properties' SetTexture; "_MainTex" is also the main texture.
+  void SetTexture(std::string_view name, std::shared_ptr<Object> texture) {
+    if (name == "_MainTex") main_texture_ = texture;
+    MaterialProperties::SetTexture(name, std::move(texture));
+  }
 
   void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
   void DisableKeyword(std::string_view keyword);
@@ -78,6 +83,7 @@ class Material final : public Object, public MaterialProperties {
 
  private:
   Shader* shader_;
+  std::shared_ptr<Object> main_texture_;
   int render_queue_ = -1;
   std::set<std::string> keywords_;
 };

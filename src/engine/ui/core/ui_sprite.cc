@@ -48,6 +48,13 @@ std::shared_ptr<Material> UISprite::material() const {
   return atlas_ ? atlas_->spriteMaterial : nullptr;
 }
 
+UIWidget::BatchKey UISprite::batchKey() const {
+  if (ownMaterial() || !atlas_) return UIWidget::batchKey();
+  const Material* m = atlas_->spriteMaterial.get();
+  Shader* own = ownShader();
+  return {m, m ? m->mainTexture().get() : nullptr, own ? own : (m ? m->shader() : nullptr)};
+}
+
 float UISprite::pixelSize() const {
   return atlas_ ? atlas_->pixelSize : 1.0f;
 }

@@ -33,6 +33,7 @@ class UISprite : public UIBasicSprite {
   void MakePixelPerfect();
 
   std::shared_ptr<Material> material() const override;
+  BatchKey batchKey() const override;
   float pixelSize() const override;
   Vector4 border() const override;
 

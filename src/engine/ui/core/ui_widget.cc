@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/panel/ui_draw_call.h"
 
 namespace engine::ui {
 namespace {
@@ -98,6 +99,12 @@ std::shared_ptr<Object> UIWidget::mainTexture() const {
   return m ? m->mainTexture() : nullptr;
 }
 
+UIWidget::BatchKey UIWidget::batchKey() const {
+  auto m = material();
+  auto t = mainTexture();
+  return {m.get(), t.get(), shader()};
+}
+
 Shader* UIWidget::shader() const {
   if (shader_) return shader_;
   auto m = material();
@@ -129,7 +136,10 @@ void UIWidget::ResizeTableAverageArea() {
 }
 
 const UIGeometry& UIWidget::geometry() {
-  float alpha_now = finalAlpha();
+  return geometry(finalAlpha());
+}
+
+const UIGeometry& UIWidget::geometry(float alpha_now) {
   if (changed_ || alpha_now != filled_alpha_) {
     filled_alpha_ = alpha_now;
     geometry_.Clear();
@@ -146,6 +156,7 @@ void UIWidget::OnEnable() {
 
 void UIWidget::OnDisable() {
   visible_ = false;
+  if (draw_call_) draw_call_->Forget(dc_slot_);
   draw_call_ = nullptr;
 }
 

@@ -77,6 +77,14 @@ class UIWidget : public UIRect {
   virtual Shader* shader() const;
   virtual void set_shader(Shader* shader);
 
+  // What decides the batch, without taking ownership: (material, main texture, shader).
+  struct BatchKey {
+    const Material* material;
+    const Object* texture;
+    const Shader* shader;
+  };
+  virtual BatchKey batchKey() const;
+
   bool isGray() const { return is_gray_; }
   void set_isGray(bool gray);
 
@@ -95,6 +103,8 @@ class UIWidget : public UIRect {
   bool changed() const { return changed_; }
   // The widget's geometry in local space, refilled when it changed.
   const UIGeometry& geometry();
+  // The same, with the final alpha already known.
+  const UIGeometry& geometry(float final_alpha);
   virtual void OnFill(UIGeometry& geometry) { (void)geometry; }
 
   UIPanel* panel() const { return panel_; }
@@ -102,6 +112,8 @@ class UIWidget : public UIRect {
   bool isVisible() const { return visible_; }
 
  protected:
+  Material* ownMaterial() const { return material_.get(); }
+  Shader* ownShader() const { return shader_; }
   void OnEnable() override;
   void OnDisable() override;
   void ApplyAnchoredRect(float left, float bottom, float right, float top) override;
@@ -109,6 +121,7 @@ class UIWidget : public UIRect {
 
  private:
   friend class UIPanel;
+  friend class UIDrawCall;
   friend struct PanelWalker;
   Color color_ = Color::white;
   int depth_ = 0;
@@ -123,6 +136,8 @@ class UIWidget : public UIRect {
   UIGeometry geometry_;
   UIPanel* panel_ = nullptr;
   UIDrawCall* draw_call_ = nullptr;
+  size_t dc_slot_ = 0;  // this widget's entry in draw_call_'s list
+  BatchKey batch_key_{};  // taken by the panel's last sort
   bool visible_ = false;
 };
 

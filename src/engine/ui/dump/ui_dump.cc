@@ -191,8 +191,8 @@ json DumpUI(const DumpOptions& options) {
       c["clipLevels"] = levels;
       c["legacyClip"] = dc->legacyClip();
       json widgets = json::array();
-      for (auto& h : dc->widgets())
-        if (h) widgets.push_back(ObjectPath(h->gameObject()));
+      for (UIWidget* w : dc->widgets())
+        if (w) widgets.push_back(ObjectPath(w->gameObject()));
       c["widgets"] = widgets;
       if (options.geometry) {
         UIGeometry g = dc->PanelGeometry();

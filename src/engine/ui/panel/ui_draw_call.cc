@@ -47,8 +47,16 @@ void UIDrawCall::set_renderQueue(int queue) {
   dynamic_material_->set_renderQueue(queue);
 }
 
+void UIDrawCall::Reset() {
+  widgets_.clear();
+  onRenderQueueChanged.Clear();
+  onRender.Clear();
+  modifyClipLv = 0;
+}
+
 void UIDrawCall::Place(UIWidget& widget) {
-  widgets_.emplace_back(&widget);
+  widget.dc_slot_ = widgets_.size();
+  widgets_.push_back(&widget);
   modifyClipLv = widget.modifyClipLv;
 }
 
@@ -98,8 +106,7 @@ void UIDrawCall::UpdateClipping() {
 UIGeometry UIDrawCall::PanelGeometry() const {
   UIGeometry out;
   Matrix4x4 to_panel = panel_->transform()->worldToLocalMatrix();
-  for (auto& h : widgets_) {
-    UIWidget* w = h.get();
+  for (UIWidget* w : widgets_) {
     if (!w) continue;
     const UIGeometry& g = w->geometry();
     Matrix4x4 m = to_panel * w->transform()->localToWorldMatrix();

@@ -3,7 +3,8 @@
 // live until the next change.
 //
 // Render queue: setting a different value stores it, then calls onRenderQueueChanged with the new
-// value (when set), then gives the draw call's material that queue. A new draw call starts with the
+// value (when set), then gives the draw call's material that queue. A new draw call (or one reused
+// from the last batching for a run of the same material, texture and shader) starts with the
 // callback of the widget that opens it and no other; each widget placed copies its modifyClipLv (the
 // last one decides). onRender, the opening widget's, is called with the material before each draw.
 //
@@ -61,8 +62,15 @@ class UIDrawCall final : public Object {
     return base_material_.get() == material && texture_.get() == texture && shader_ == shader;
   }
 
-  const std::vector<Handle<UIWidget>>& widgets() const { return widgets_; }
+  // The placed widgets; an entry is null once its widget was disabled or destroyed.
+  const std::vector<UIWidget*>& widgets() const { return widgets_; }
+  void Forget(size_t slot) {
+    if (slot < widgets_.size()) widgets_[slot] = nullptr;
+  }
   void Place(UIWidget& widget);
+  // Makes a draw call of the last batching ready for reuse: no widgets and no callbacks (it keeps
+  // its material and its queue, so the same queue again raises nothing).
+  void Reset();
 
   // Writes the clipping parameters of the panels above into the material (called before a draw).
   void UpdateClipping();
@@ -79,7 +87,7 @@ class UIDrawCall final : public Object {
   std::shared_ptr<Material> dynamic_material_;
   int render_queue_ = 0;
   bool queue_set_ = false;
-  std::vector<Handle<UIWidget>> widgets_;
+  std::vector<UIWidget*> widgets_;
   std::vector<ClipLevel> clip_levels_;
   bool legacy_ = false;
 };

@@ -178,11 +178,17 @@ std::vector<UIWidget*> UIPanel::VisibleSorted() const {
   std::vector<UIWidget*> out;
   out.reserve(widgets_.size());
   const bool clips = hasCumulativeClipping();
+  const float panel_alpha = finalAlpha();
+  Transform* own = transform();
   for (auto& h : widgets_) {
     UIWidget* w = h.get();
     if (!w || !w->isActiveAndEnabled()) continue;
-    w->visible_ = w->finalAlpha() > 0.001f && w->geometry().hasVertices() && (!clips || IsVisible(*w));
-    if (w->visible_) out.push_back(w);
+    // A widget right below the panel multiplies the panel's alpha; deeper ones walk up.
+    float alpha = w->transform()->parent() == own ? panel_alpha * w->alpha() : w->finalAlpha();
+    w->visible_ = alpha > 0.001f && w->geometry(alpha).hasVertices() && (!clips || IsVisible(*w));
+    if (!w->visible_) continue;
+    w->batch_key_ = w->batchKey();
+    out.push_back(w);
   }
   std::stable_sort(out.begin(), out.end(), [](UIWidget* a, UIWidget* b) { return a->depth() < b->depth(); });
   return out;
@@ -193,9 +199,8 @@ bool UIPanel::BatchingChanged() {
   std::vector<BatchEntry> batch;
   batch.reserve(sorted_.size());
   for (UIWidget* w : sorted_) {
-    auto m = w->material();
-    const Object* texture = w->mainTexture().get();
-    batch.push_back({w->instance_id(), m.get(), texture, w->shader()});
+    const UIWidget::BatchKey& key = w->batch_key_;
+    batch.push_back({w->instance_id(), key.material, key.texture, key.shader});
   }
   if (batch == batch_) return false;
   batch_ = std::move(batch);
@@ -205,16 +210,25 @@ bool UIPanel::BatchingChanged() {
 void UIPanel::FillAllDrawCalls() {
   ++rebuilds_;
   for (auto& dc : draw_calls_)
-    for (auto& h : dc->widgets())
-      if (h) h->draw_call_ = nullptr;
+    for (UIWidget* w : dc->widgets())
+      if (w) w->draw_call_ = nullptr;
+  // The last batching's draw calls are reused for runs of the same kind, in order.
+  spare_.clear();
+  for (auto& dc : draw_calls_) spare_.push_back(std::move(dc));
   draw_calls_.clear();
   UIDrawCall* current = nullptr;
   for (UIWidget* w : sorted_) {
-    auto material = w->material();
-    auto texture = w->mainTexture();
-    Shader* shader = w->shader();
-    if (!current || !current->Matches(material.get(), texture.get(), shader)) {
-      draw_calls_.push_back(std::make_unique<UIDrawCall>(this, material, texture, shader));
+    const UIWidget::BatchKey& key = w->batch_key_;
+    if (!current || !current->Matches(key.material, key.texture, key.shader)) {
+      auto reuse = std::find_if(spare_.begin(), spare_.end(), [&](auto& dc) {
+        return dc && dc->Matches(key.material, key.texture, key.shader);
+      });
+      if (reuse != spare_.end()) {
+        draw_calls_.push_back(std::move(*reuse));
+        draw_calls_.back()->Reset();
+      } else {
+        draw_calls_.push_back(std::make_unique<UIDrawCall>(this, w->material(), w->mainTexture(), w->shader()));
+      }
       current = draw_calls_.back().get();
       current->onRenderQueueChanged += w->onRenderQueueChanged;
       current->onRender = w->onRender;
@@ -223,6 +237,7 @@ void UIPanel::FillAllDrawCalls() {
     current->Place(*w);
     w->draw_call_ = current;
   }
+  spare_.clear();
 }
 
 void UIPanel::UpdateDrawCalls(int start) {
@@ -284,8 +299,8 @@ void UIPanel::OnEnable() {
 
 void UIPanel::OnDisable() {
   for (auto& dc : draw_calls_)
-    for (auto& h : dc->widgets())
-      if (h) h->draw_call_ = nullptr;
+    for (UIWidget* w : dc->widgets())
+      if (w) w->draw_call_ = nullptr;
   draw_calls_.clear();
   batch_.clear();
 }

@@ -122,6 +122,7 @@ class UIPanel : public UIRect {
   std::vector<BatchEntry> batch_;
   std::vector<UIWidget*> sorted_;
   std::vector<std::unique_ptr<UIDrawCall>> draw_calls_;
+  std::vector<std::unique_ptr<UIDrawCall>> spare_;  // draw calls of the last batching, for reuse
   int rebuilds_ = 0;
   int order_ = 0;  // pre-order index of the last walk
 };
