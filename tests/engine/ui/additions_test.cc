@@ -147,6 +147,34 @@ TEST_F(AdditionsTest, AveragePaddingRoundsHalvesToEven) {
   }
 }
 
+TEST_F(AdditionsTest, SubShowLaysTwoGroupsTheSecondBelowTheFirst) {
+  json children = json::array();
+  for (int i = 0; i < 5; ++i)
+    children.push_back({{"name", "c" + std::to_string(i)},
+                        {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"width", 40}, {"height", 20}}}}});
+  GameObject* go = Build({{"name", "T"},
+                          {"components", {{{"$type", "UITable"}, {"columns", 2}, {"sorting", 5}, {"padding", {10, 6}}, {"cellAlignment", "TopLeft"},
+                                           {"useNum2SubShowSort", true}, {"numberOfFirstClassItems", 3}}}},
+                          {"children", children}});
+  go->GetComponent<UITable>()->Reposition();
+  // (ax, ay) = (20, -10); the first group has one full row: the second shifts by -20 - 26 - 6.
+  const Vector2 expected[] = {{20, -10}, {70, -10}, {20, -36}, {20, -62}, {70, -62}};
+  for (int i = 0; i < 5; ++i) {
+    Vector3 p = go->transform()->GetChild(i)->localPosition();
+    EXPECT_FLOAT_EQ(p.x, expected[i].x) << i;
+    EXPECT_FLOAT_EQ(p.y, expected[i].y) << i;
+  }
+}
+
+TEST_F(AdditionsTest, DumpFloatsAreTheShortestSinglePrecisionText) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {{0.1f, "0.1"}, {1.0f / 3.0f, "0.33333334"}, {2.0f / 720.0f, "0.0027777778"}, {-0.0f, "0"}, {1280.0f, "1280"},
+               {16777216.0f, "16777216"}, {1e-7f, "1e-07"}};
+  for (auto& c : cases) EXPECT_EQ(FloatValue(c.value).dump(), c.text) << c.value;
+}
+
 TEST_F(AdditionsTest, DisplayRateAndEndCheck) {
   GameObject* root = Build(UiRoot({{{"name", "View"}, {"layer", 5},
                                     {"components", {{{"$type", "UIPanel"}, {"clipping", 3}, {"baseClipRegion", {0, 0, 200, 101}}, {"clipSoftness", {0, 0}}},
