@@ -234,7 +234,7 @@ void UILabel::LayOut(UIGeometry* out, Vector2* size) {
   }
   size_t keep = lines.size();
   if (maxLineCount > 0) keep = std::min(keep, static_cast<size_t>(maxLineCount));
-  if (overflow_ == Overflow::ClampContent || overflow_ == Overflow::ShrinkContent) {
+  if ((overflow_ == Overflow::ClampContent || overflow_ == Overflow::ShrinkContent) && line_height > 0) {
     size_t fit = static_cast<size_t>(std::max(1.0f, std::floor((static_cast<float>(height()) + spacing_y_) / line_height)));
     keep = std::min(keep, fit);
   }
