@@ -12,7 +12,9 @@
 #include "engine/ui/panel/ui_panel.h"
 #include "engine/ui/scroll/ui_scroll_view.h"
 #include "engine/ui/scroll/ui_table.h"
+#include "engine/scene/time.h"
 #include "engine/ui/text/ui_label.h"
+#include "engine/ui/tween/ui_tweener.h"
 #include "engine/ui/widgets/ui_input.h"
 #include "engine/ui/widgets/ui_slider.h"
 #include "engine/ui/ui_fixture.h"
@@ -164,6 +166,26 @@ TEST_F(AdditionsTest, SubShowLaysTwoGroupsTheSecondBelowTheFirst) {
     EXPECT_FLOAT_EQ(p.x, expected[i].x) << i;
     EXPECT_FLOAT_EQ(p.y, expected[i].y) << i;
   }
+}
+
+TEST_F(AdditionsTest, TweenerStartsKeepTheDelayAndIgnoreTheTimeScale) {
+  GameObject* go = Build({{"name", "W"}, {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}},
+                                                         {{"$type", "TweenAlpha"}, {"delay", 0.5}, {"enabled", false}}}}});
+  auto* widget = go->GetComponent<UISprite>();
+  Time::setTimeScale(0);  // a paused game: the toolkit's tweens still run
+  TweenAlpha* tween = TweenAlpha::Begin(go, 1.0f, 0.0f, 1.0f, 9.0f);  // the delay argument is not written
+  EXPECT_EQ(tween->delay, 0.5f);
+  Frames(1);  // the start samples 0
+  EXPECT_EQ(widget->alpha(), 0.0f);
+  Frames(15);  // 0.5 s of delay at 30 frames a second
+  EXPECT_NEAR(widget->alpha(), 0.0f, 0.04f);
+  Frames(30);
+  EXPECT_EQ(widget->alpha(), 1.0f);
+  EXPECT_FALSE(tween->enabled());
+  TweenPosition* now = TweenPosition::Begin(go, 0, Vector3{1, 2, 3}, Vector3{4, 5, 6});
+  EXPECT_EQ(go->transform()->localPosition(), (Vector3{4, 5, 6}));  // duration 0: the end at once
+  EXPECT_FALSE(now->enabled());
+  Time::setTimeScale(1);
 }
 
 TEST_F(AdditionsTest, DumpFloatsAreTheShortestSinglePrecisionText) {
