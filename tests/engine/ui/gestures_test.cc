@@ -2,6 +2,7 @@
 // listener events and the global notices frame by frame, and pull-to-refresh on a scroll view.
 #include <gtest/gtest.h>
 
+#include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/input/ui_event_listener.h"
 #include "engine/ui/scroll/spring_panel.h"
@@ -93,6 +94,41 @@ TEST_F(GesturesTest, PressesDragsAndClicksReachListenersAndNotices) {
   UICamera::QueuePress({440, 360}, 1);
   Frames(1);
   EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GesturesTest, HoverAndTooltipNeedAMouseScrollsAndKeysGoToTheSelection) {
+  for (Platform platform : {Platform::Desktop, Platform::Android}) {
+    world_.reset();
+    SetUpApp(1280, 720, platform);
+    WriteResource("UI/A.asset", json{{"$type", "UIAtlas"}, {"sprites", {{{"name", "s"}, {"width", 8}, {"height", 8}}}}}.dump());
+    GameObject* root = Build(UiRoot({{{"name", "A"}, {"layer", 5},
+                                      {"components", {{{"$type", "UIPanel"}}, Sprite(100, 100), {{"$type", "BoxCollider"}, {"size", {100, 100, 1}}}}}}}));
+    GameObject* a = root->transform()->Find("A")->gameObject();
+    Lines seen;
+    auto* l = UIEventListener::Get(a);
+    l->onHover.Add(UIEventListener::BoolDelegate::BindCallable([&](GameObject*, bool v) { seen.push_back(v ? "hover" : "unhover"); }));
+    l->onTooltip.Add(UIEventListener::BoolDelegate::BindCallable([&](GameObject*, bool v) { seen.push_back(v ? "tip" : "untip"); }));
+    l->onScroll.Add(UIEventListener::FloatDelegate::BindCallable([&](GameObject*, float d) { seen.push_back("scroll " + std::to_string(static_cast<int>(d))); }));
+    l->onKey.Add(UIEventListener::KeyCodeDelegate::BindCallable([&](GameObject*, int k) { seen.push_back("key " + std::to_string(k)); }));
+    int resizes = 0;
+    UICamera::onScreenResize.Add(Delegate<void()>::BindCallable([&] { ++resizes; }));
+    Frames(1);
+    UICamera::QueueMove({640, 360}, 1);
+    Frames(40);  // more than the tooltip delay of 1 s
+    UICamera::QueuePress({640, 360}, 1);
+    UICamera::QueueRelease({640, 360}, 2);
+    UICamera::QueueScroll({640, 360}, 3, 3);
+    UICamera::QueueKey(13, 4);
+    Frames(4);
+    Screen::SetResolution(1000, 700);
+    EXPECT_EQ(resizes, 1);
+    if (platform == Platform::Desktop) {
+      EXPECT_EQ(seen, (Lines{"hover", "tip", "scroll 3", "key 13"}));
+    } else {
+      EXPECT_EQ(seen, (Lines{"scroll 3", "key 13"}));
+    }
+    Screen::SetResolution(1280, 720);
+  }
 }
 
 TEST_F(GesturesTest, PullToRefreshShowsTheStatesAndWaitsForEnabelSpring) {
