@@ -178,6 +178,16 @@ bool InsideQuad(const Vector2* q, Vector2 p) {
   return true;
 }
 
+// The touch moved to `pos`: its delta and positions.
+UICamera::MouseOrTouch& MoveTouch(Vector2 pos) {
+  UICamera::MouseOrTouch& t = UICamera::currentTouch;
+  t.delta = pos - t.pos;
+  t.lastPos = t.pos;
+  t.pos = pos;
+  UICamera::lastEventPosition = pos;
+  return t;
+}
+
 void Invalidate() {
   ++hit_generation;
 }
@@ -322,11 +332,7 @@ size_t UICamera::queued() {
 }
 
 void UICamera::HandlePress(Vector2 pos) {
-  MouseOrTouch& t = currentTouch;
-  t.delta = pos - t.pos;
-  t.lastPos = t.pos;
-  t.pos = pos;
-  lastEventPosition = pos;
+  MouseOrTouch& t = MoveTouch(pos);
   Hit hit;
   Raycast(pos, hit);
   State().current_camera = Handle<Camera>(hit.camera);
@@ -344,11 +350,7 @@ void UICamera::HandlePress(Vector2 pos) {
 }
 
 void UICamera::HandleMove(Vector2 pos) {
-  MouseOrTouch& t = currentTouch;
-  t.delta = pos - t.pos;
-  t.lastPos = t.pos;
-  t.pos = pos;
-  lastEventPosition = pos;
+  MouseOrTouch& t = MoveTouch(pos);
   InputState& s = State();
   Hit hit;
   Raycast(pos, hit);

@@ -127,17 +127,10 @@ void TweenPosition::set_value(const Vector3& v) {
 TweenPosition* TweenPosition::Begin(GameObject* go, float duration, const Vector3& pos, bool world) {
   auto* t = UITweener::Begin<TweenPosition>(go, duration);
   t->worldSpace = world;
-  t->from = t->value();
-  t->to = pos;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenPosition>(go, duration, pos);
 }
 TweenPosition* TweenPosition::Begin(GameObject* go, float duration, const Vector3& from, const Vector3& to) {
-  auto* t = UITweener::Begin<TweenPosition>(go, duration);
-  t->from = from;
-  t->to = to;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginFromTo<TweenPosition>(go, duration, from, to);
 }
 
 Vector3 TweenScale::value() const {
@@ -147,18 +140,10 @@ void TweenScale::set_value(const Vector3& v) {
   transform()->set_localScale(v);
 }
 TweenScale* TweenScale::Begin(GameObject* go, float duration, const Vector3& scale) {
-  auto* t = UITweener::Begin<TweenScale>(go, duration);
-  t->from = t->value();
-  t->to = scale;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenScale>(go, duration, scale);
 }
 TweenScale* TweenScale::Begin(GameObject* go, float duration, const Vector3& from, const Vector3& to) {
-  auto* t = UITweener::Begin<TweenScale>(go, duration);
-  t->from = from;
-  t->to = to;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginFromTo<TweenScale>(go, duration, from, to);
 }
 
 Quaternion TweenRotation::value() const {
@@ -175,18 +160,10 @@ void TweenRotation::OnUpdate(float f, bool) {
   }
 }
 TweenRotation* TweenRotation::Begin(GameObject* go, float duration, const Quaternion& rot) {
-  auto* t = UITweener::Begin<TweenRotation>(go, duration);
-  t->from = t->value().eulerAngles();
-  t->to = rot.eulerAngles();
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginFromTo<TweenRotation>(go, duration, go->transform()->localRotation().eulerAngles(), rot.eulerAngles());
 }
 TweenRotation* TweenRotation::Begin(GameObject* go, float duration, const Quaternion& from, const Quaternion& to) {
-  auto* t = UITweener::Begin<TweenRotation>(go, duration);
-  t->from = from.eulerAngles();
-  t->to = to.eulerAngles();
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginFromTo<TweenRotation>(go, duration, from.eulerAngles(), to.eulerAngles());
 }
 
 // ---- alpha, width, height, fill, colour ----
@@ -199,19 +176,11 @@ void TweenAlpha::set_value(float a) {
   if (auto* rect = gameObject()->GetComponent<UIRect>()) rect->set_alpha(a);
 }
 TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float alpha) {
-  auto* t = UITweener::Begin<TweenAlpha>(go, duration);
-  t->from = t->value();
-  t->to = alpha;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenAlpha>(go, duration, alpha);
 }
 TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float from, float to, float delay) {
   (void)delay;  // the start keeps the tween's own delay
-  auto* t = UITweener::Begin<TweenAlpha>(go, duration);
-  t->from = from;
-  t->to = to;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginFromTo<TweenAlpha>(go, duration, from, to);
 }
 
 int TweenWidth::value() const {
@@ -225,11 +194,7 @@ void TweenWidth::OnUpdate(float f, bool) {
   set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
 }
 TweenWidth* TweenWidth::Begin(GameObject* go, float duration, int width) {
-  auto* t = UITweener::Begin<TweenWidth>(go, duration);
-  t->from = t->value();
-  t->to = width;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenWidth>(go, duration, width);
 }
 
 int TweenHeight::value() const {
@@ -243,11 +208,7 @@ void TweenHeight::OnUpdate(float f, bool) {
   set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
 }
 TweenHeight* TweenHeight::Begin(GameObject* go, float duration, int height) {
-  auto* t = UITweener::Begin<TweenHeight>(go, duration);
-  t->from = t->value();
-  t->to = height;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenHeight>(go, duration, height);
 }
 
 float TweenFill::value() const {
@@ -258,11 +219,7 @@ void TweenFill::set_value(float v) {
   if (auto* s = gameObject()->GetComponent<UIBasicSprite>()) s->set_fillAmount(v);
 }
 TweenFill* TweenFill::Begin(GameObject* go, float duration, float fill) {
-  auto* t = UITweener::Begin<TweenFill>(go, duration);
-  t->from = t->value();
-  t->to = fill;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenFill>(go, duration, fill);
 }
 
 Color TweenColor::value() const {
@@ -276,11 +233,7 @@ void TweenColor::OnUpdate(float f, bool) {
   set_value(Color::Lerp(from, to, f));
 }
 TweenColor* TweenColor::Begin(GameObject* go, float duration, const Color& color) {
-  auto* t = UITweener::Begin<TweenColor>(go, duration);
-  t->from = t->value();
-  t->to = color;
-  if (duration <= 0) t->Update();
-  return t;
+  return BeginTo<TweenColor>(go, duration, color);
 }
 
 }  // namespace engine::ui

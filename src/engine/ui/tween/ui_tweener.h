@@ -53,6 +53,11 @@ class UITweener : public Component {
   // Gets or adds T on `go`, resets it and starts it forward over `duration` (the delay is kept).
   template <class T>
   static T* Begin(GameObject* go, float duration);
+  // Begin with both ends set; a duration of 0 or less samples the end at once.
+  template <class T, class V>
+  static T* BeginFromTo(GameObject* go, float duration, const V& from, const V& to);
+  template <class T, class V>
+  static T* BeginTo(GameObject* go, float duration, const V& to);
 
  protected:
   void Start() override { Update(); }
@@ -181,6 +186,21 @@ class TweenColor final : public UITweener {
 #include "engine/scene/game_object.h"
 
 namespace engine::ui {
+
+template <class T, class V>
+T* UITweener::BeginFromTo(GameObject* go, float duration, const V& from, const V& to) {
+  T* tween = Begin<T>(go, duration);
+  tween->from = from;
+  tween->to = to;
+  if (duration <= 0) static_cast<UITweener*>(tween)->Update();
+  return tween;
+}
+
+template <class T, class V>
+T* UITweener::BeginTo(GameObject* go, float duration, const V& to) {
+  T* tween = Begin<T>(go, duration);
+  return BeginFromTo<T>(go, duration, static_cast<V>(tween->value()), to);
+}
 
 template <class T>
 T* UITweener::Begin(GameObject* go, float duration) {
