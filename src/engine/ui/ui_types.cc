@@ -310,8 +310,8 @@ void RegisterTweens() {
   TypeRegistry::AddComponent<TweenScale>().Base<UITweener>().Field("from", &TweenScale::from).Field("to", &TweenScale::to);
   TypeRegistry::AddComponent<TweenRotation>().Base<UITweener>().Field("from", &TweenRotation::from).Field("to", &TweenRotation::to).Field("quaternionLerp", &TweenRotation::quaternionLerp);
   TypeRegistry::AddComponent<TweenAlpha>().Base<UITweener>().Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
-  TypeRegistry::AddComponent<TweenWidth>().Base<UITweener>().Field("from", &TweenWidth::from).Field("to", &TweenWidth::to);
-  TypeRegistry::AddComponent<TweenHeight>().Base<UITweener>().Field("from", &TweenHeight::from).Field("to", &TweenHeight::to);
+  TypeRegistry::AddComponent<TweenWidth>().Base<UITweener>().Field<int>("from", &TweenWidth::from).Field<int>("to", &TweenWidth::to);
+  TypeRegistry::AddComponent<TweenHeight>().Base<UITweener>().Field<int>("from", &TweenHeight::from).Field<int>("to", &TweenHeight::to);
   TypeRegistry::AddComponent<TweenFill>().Base<UITweener>().Field("from", &TweenFill::from).Field("to", &TweenFill::to);
   TypeRegistry::AddComponent<TweenColor>().Base<UITweener>().Field("from", &TweenColor::from).Field("to", &TweenColor::to);
 }

@@ -183,33 +183,27 @@ TweenAlpha* TweenAlpha::Begin(GameObject* go, float duration, float from, float 
   return BeginFromTo<TweenAlpha>(go, duration, from, to);
 }
 
-int TweenWidth::value() const {
+template <bool kWidth>
+int TweenDimension<kWidth>::value() const {
   auto* w = gameObject()->GetComponent<UIWidget>();
-  return w ? w->width() : 0;
-}
-void TweenWidth::set_value(int v) {
-  if (auto* w = gameObject()->GetComponent<UIWidget>()) w->set_width(v);
-}
-void TweenWidth::OnUpdate(float f, bool) {
-  set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
-}
-TweenWidth* TweenWidth::Begin(GameObject* go, float duration, int width) {
-  return BeginTo<TweenWidth>(go, duration, width);
+  return w ? (kWidth ? w->width() : w->height()) : 0;
 }
 
-int TweenHeight::value() const {
+template <bool kWidth>
+void TweenDimension<kWidth>::set_value(int v) {
   auto* w = gameObject()->GetComponent<UIWidget>();
-  return w ? w->height() : 0;
+  if (!w) return;
+  if (kWidth) w->set_width(v);
+  else w->set_height(v);
 }
-void TweenHeight::set_value(int v) {
-  if (auto* w = gameObject()->GetComponent<UIWidget>()) w->set_height(v);
-}
-void TweenHeight::OnUpdate(float f, bool) {
+
+template <bool kWidth>
+void TweenDimension<kWidth>::OnUpdate(float f, bool) {
   set_value(static_cast<int>(std::lround(static_cast<float>(from) * (1 - f) + static_cast<float>(to) * f)));
 }
-TweenHeight* TweenHeight::Begin(GameObject* go, float duration, int height) {
-  return BeginTo<TweenHeight>(go, duration, height);
-}
+
+template class TweenDimension<true>;
+template class TweenDimension<false>;
 
 float TweenFill::value() const {
   auto* s = gameObject()->GetComponent<UIBasicSprite>();

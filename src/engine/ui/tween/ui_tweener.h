@@ -133,28 +133,28 @@ class TweenAlpha final : public UITweener {
   void OnUpdate(float f, bool) override { set_value(from + (to - from) * f); }
 };
 
-class TweenWidth final : public UITweener {
+// Width and height tweens of the first widget on the object.
+template <bool kWidth>
+class TweenDimension : public UITweener {
  public:
-  ENGINE_OBJECT_TYPE("TweenWidth")
   int from = 100, to = 100;
   int value() const;
   void set_value(int v);
-  static TweenWidth* Begin(GameObject* go, float duration, int width);
 
  protected:
   void OnUpdate(float f, bool) override;
 };
 
-class TweenHeight final : public UITweener {
+class TweenWidth final : public TweenDimension<true> {
+ public:
+  ENGINE_OBJECT_TYPE("TweenWidth")
+  static TweenWidth* Begin(GameObject* go, float duration, int width) { return BeginTo<TweenWidth>(go, duration, width); }
+};
+
+class TweenHeight final : public TweenDimension<false> {
  public:
   ENGINE_OBJECT_TYPE("TweenHeight")
-  int from = 100, to = 100;
-  int value() const;
-  void set_value(int v);
-  static TweenHeight* Begin(GameObject* go, float duration, int height);
-
- protected:
-  void OnUpdate(float f, bool) override;
+  static TweenHeight* Begin(GameObject* go, float duration, int height) { return BeginTo<TweenHeight>(go, duration, height); }
 };
 
 class TweenFill final : public UITweener {
