@@ -106,6 +106,36 @@ TEST_F(AdditionsTest, ModifyClipFillTable) {
   EXPECT_EQ(tiny->GetComponent<UISprite>()->geometry().quads(), 0u);
 }
 
+TEST_F(AdditionsTest, RadialFillsCoverTheSweptShare) {
+  // The covered area of each quad (shoelace), summed, is the fill's share of the rectangle.
+  auto area = [](const UIGeometry& g) {
+    float total = 0;
+    for (size_t q = 0; q < g.quads(); ++q) {
+      float a = 0;
+      for (int i = 0; i < 4; ++i) {
+        const Vector3& p = g.verts[q * 4 + static_cast<size_t>(i)];
+        const Vector3& n = g.verts[q * 4 + static_cast<size_t>((i + 1) % 4)];
+        a += p.x * n.y - n.x * p.y;
+      }
+      total += std::fabs(a) * 0.5f;
+    }
+    return total;
+  };
+  struct Case {
+    int direction;
+    float amount;
+    bool invert;
+    float share;
+  } cases[] = {{2, 0.5f, false, 0.5f}, {2, 0.25f, true, 0.5f * std::tan(0.3926991f)}, {3, 0.5f, false, 0.5f},
+               {3, 0.75f, true, 0.75f}, {4, 0.25f, false, 0.25f}, {4, 0.625f, true, 0.625f}, {4, 1.0f, false, 1.0f}};
+  for (auto& c : cases) {
+    GameObject* go = Build({{"name", "F"}, {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"type", 3},
+                                                            {"fillDirection", c.direction}, {"fillAmount", c.amount}, {"invert", c.invert},
+                                                            {"width", 100}, {"height", 100}}}}});
+    EXPECT_NEAR(area(go->GetComponent<UISprite>()->geometry()), c.share * 10000, 1.0f) << c.direction << " " << c.amount;
+  }
+}
+
 TEST_F(AdditionsTest, OutlineOffsetsInterpolateAngleAndLength) {
   auto offsets = DigitOutlineOffsets(1, 1, 2, 1);
   ASSERT_EQ(offsets.size(), 12u);  // 4 axis points, m + 1 = 2 between each of 4 pairs

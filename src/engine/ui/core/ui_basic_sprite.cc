@@ -90,8 +90,86 @@ void UIBasicSprite::FillTiled(UIGeometry& g, const Vector4& v, const Color& c) c
   }
 }
 
+namespace {
+
+// A corner-anchored sweep over the unit square: the part at angles from 0 (along +x) up to
+// `amount` x 90 degrees around (0, 0), as a quad (a triangle repeats its last point). Points are
+// unit-square fractions; `map` turns them into a vertex and a texture coordinate.
+template <class Map>
+void SweepQuarter(UIGeometry& g, float amount, const Color& c, Map map) {
+  if (amount <= 0.001f) return;
+  float angle = std::clamp(amount, 0.0f, 1.0f) * 1.5707964f;
+  Vector2 p[4];
+  p[0] = {0, 0};
+  p[1] = {1, 0};
+  if (angle <= 0.7853982f) {
+    p[2] = {1, std::tan(angle)};
+    p[3] = p[2];
+  } else {
+    p[2] = {1, 1};
+    p[3] = {std::min(1.0f, 1.0f / std::tan(angle)), 1};
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto [vert, uv] = map(p[i]);
+    g.verts.push_back(vert);
+    g.uvs.push_back(uv);
+    g.cols.push_back(c);
+  }
+}
+
+}  // namespace
+
+void UIBasicSprite::FillRadial(UIGeometry& g, const Vector4& v, const Color& c) const {
+  Rect uv = Flipped(outerUV());
+  float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
+  float u0 = uv.xMin(), v0 = uv.yMin(), u1 = uv.xMax(), v1 = uv.yMax();
+  // A quarter of the rectangle: corner (cx, cy) with the sweep from axis a to axis b.
+  auto quarter = [&](float amount, float cx, float cy, float ax, float ay, float bx, float by) {
+    SweepQuarter(g, amount, c, [&](Vector2 p) {
+      float x = cx + ax * p.x + bx * p.y, y = cy + ay * p.x + by * p.y;
+      float fu = (x - x0) / (x1 - x0), fv = (y - y0) / (y1 - y0);
+      return std::pair<Vector3, Vector2>{{x, y, 0}, {u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv}};
+    });
+  };
+  float w = x1 - x0, h = y1 - y0, mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+  float f = fill_amount_;
+  if (fill_direction_ == FillDirection::Radial90) {
+    // Around the bottom-left corner, from the bottom edge up (inverted: from the left edge down).
+    if (invert_) quarter(f, x0, y0, 0, h, w, 0);
+    else quarter(f, x0, y0, w, 0, 0, h);
+  } else if (fill_direction_ == FillDirection::Radial180) {
+    // Around the bottom centre, from the left side over the top to the right (inverted: the other way).
+    float a = std::clamp(f * 2, 0.0f, 1.0f), b = std::clamp(f * 2 - 1, 0.0f, 1.0f);
+    if (invert_) {
+      quarter(a, mx, y0, w * 0.5f, 0, 0, h);
+      quarter(b, mx, y0, 0, h, -w * 0.5f, 0);
+    } else {
+      quarter(a, mx, y0, -w * 0.5f, 0, 0, h);
+      quarter(b, mx, y0, 0, h, w * 0.5f, 0);
+    }
+  } else {
+    // Around the centre, clockwise from the top (inverted: counter-clockwise).
+    float hw = w * 0.5f, hh = h * 0.5f;
+    const float dirs[4][4] = {{0, hh, hw, 0}, {hw, 0, 0, -hh}, {0, -hh, -hw, 0}, {-hw, 0, 0, hh}};
+    for (int i = 0; i < 4; ++i) {
+      float amount = std::clamp(f * 4 - static_cast<float>(i), 0.0f, 1.0f);
+      if (!invert_) {
+        quarter(amount, mx, my, dirs[i][0], dirs[i][1], dirs[i][2], dirs[i][3]);
+      } else {
+        // Counter-clockwise: from each start axis toward the one before it.
+        int k = (4 - i) % 4, before = (k + 3) % 4;
+        quarter(amount, mx, my, dirs[k][0], dirs[k][1], dirs[before][0], dirs[before][1]);
+      }
+    }
+  }
+}
+
 void UIBasicSprite::FillFilled(UIGeometry& g, const Vector4& v, const Color& c) const {
   if (fill_amount_ < 0.001f) return;
+  if (fill_direction_ != FillDirection::Horizontal && fill_direction_ != FillDirection::Vertical) {
+    FillRadial(g, v, c);
+    return;
+  }
   Rect uv = Flipped(outerUV());
   float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
   float u0 = uv.xMin(), v0 = uv.yMin(), u1 = uv.xMax(), v1 = uv.yMax();

@@ -2,8 +2,11 @@
 // whole sprite) and an inner one (inside its borders), in texture coordinates.
 //
 // Types: Simple (one quad), Sliced (nine quads, the borders keep their pixel size), Tiled (inner
-// window repeated in tiles of its pixel size), Filled (the quad cut by fillAmount along the fill
-// direction; the radial directions fill as horizontal here), Advanced (as Sliced), ModifyClip:
+// window repeated in tiles of its pixel size), Filled (the quad cut by fillAmount: Horizontal from
+// the left, Vertical from the bottom (invert: from the other side); Radial90 swept around the
+// bottom-left corner from the bottom edge up, Radial180 around the bottom centre from the left over
+// the top, Radial360 around the centre clockwise from the top, each quarter one quad; invert sweeps
+// the other way), Advanced (as Sliced), ModifyClip:
 //   the tile (tw, th) is the inner window's size in texture pixels times pixelSize; below 2 on either
 //   axis nothing is drawn. The inner window shrinks on each side by half of modifyClipReduceSize and
 //   then moves by modifyClipOffset, both in tile units converted to texture coordinates by the
@@ -59,6 +62,7 @@ class UIBasicSprite : public UIWidget {
   void FillSliced(UIGeometry& g, const Vector4& v, const Color& c) const;
   void FillTiled(UIGeometry& g, const Vector4& v, const Color& c) const;
   void FillFilled(UIGeometry& g, const Vector4& v, const Color& c) const;
+  void FillRadial(UIGeometry& g, const Vector4& v, const Color& c) const;
   void FillModifyClip(UIGeometry& g, const Vector4& v, const Color& c) const;
   Rect Flipped(Rect uv) const;
 
