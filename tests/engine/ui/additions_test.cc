@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/scene/transform.h"
 #include "engine/ui/core/ui_sprite.h"
@@ -159,6 +160,33 @@ TEST_F(AdditionsTest, OutlineOffsetsInterpolateAngleAndLength) {
   label->set_effectStyle(UILabel::Effect::OutlineAndShadow);
   EXPECT_EQ(label->geometry().quads(), plain * 6);
   EXPECT_EQ(label->quadsPerCharacter(), 1);
+}
+
+TEST_F(AdditionsTest, LabelsWrapClampShrinkAndResize) {
+  auto label = [&](int overflow, int w, int h) {
+    GameObject* go = Build({{"name", "L"}, {"components", {{{"$type", "UILabel"}, {"trueTypeFont", "DejaVuSans"}, {"fontSize", 20},
+                                                            {"width", w}, {"height", h}, {"overflowMethod", overflow},
+                                                            {"text", "one two three four five six"}}}}});
+    return go->GetComponent<UILabel>();
+  };
+  auto lines = [](UILabel* l) {  // the line each glyph's top lies in, counted
+    std::set<int> rows;
+    const UIGeometry& g = l->geometry();
+    float top = l->drawingDimensions().w;
+    for (size_t q = 0; q < g.quads(); ++q) rows.insert(static_cast<int>(std::floor((top - g.verts[q * 4 + 1].y) / 20)));
+    return rows.size();
+  };
+  UILabel* freely = label(2, 10, 10);  // one line, sized to the text
+  EXPECT_EQ(lines(freely), 1u);
+  EXPECT_GT(freely->width(), 200);
+  EXPECT_EQ(freely->height(), 20);
+  UILabel* clamp = label(1, 120, 45);  // wrapped, only two lines of 20 fit
+  EXPECT_EQ(lines(clamp), 2u);
+  UILabel* tall = label(3, 120, 10);  // wrapped, as high as the text
+  EXPECT_GE(tall->height(), 60);
+  UILabel* shrink = label(0, 120, 45);  // smaller print until everything fits
+  EXPECT_EQ(shrink->geometry().quads(), 22u);  // every letter printed
+  EXPECT_LT(clamp->geometry().quads(), 22u);
 }
 
 TEST_F(AdditionsTest, AveragePaddingRoundsHalvesToEven) {

@@ -199,12 +199,27 @@ void UILabel::OnFill(UIGeometry& geometry) {
   LayOut(&geometry, nullptr);
 }
 
+int UILabel::printedFontSize() {
+  if (overflow_ != Overflow::ShrinkContent || font_size_ <= 1) return font_size_;
+  // The largest size at which the wrapped text fits the widget's height.
+  for (int s = font_size_; s > 1; --s) {
+    Vector2 printed;
+    LayOutAt(s, nullptr, &printed, false);
+    if (printed.y <= static_cast<float>(height()) + 0.01f) return s;
+  }
+  return 1;
+}
+
 void UILabel::LayOut(UIGeometry* out, Vector2* size) {
+  LayOutAt(printedFontSize(), out, size, true);
+}
+
+void UILabel::LayOutAt(int font_size, UIGeometry* out, Vector2* size, bool clamp) {
   UIFontSource* f = font();
   if (size) *size = Vector2::zero;
   if (!f || text_.empty()) return;
   std::u32string text = DecodeUtf8(text_);
-  const float line_height = static_cast<float>(font_size_ + spacing_y_);
+  const float line_height = static_cast<float>(font_size + spacing_y_);
   const bool wrap = overflow_ != Overflow::ResizeFreely;
   const float max_width = static_cast<float>(width());
   struct Placed {
@@ -221,7 +236,7 @@ void UILabel::LayOut(UIGeometry* out, Vector2* size) {
       pen = 0;
       continue;
     }
-    GlyphInfo g = f->Glyph(ch, font_size_);
+    GlyphInfo g = f->Glyph(ch, font_size);
     float advance = g.advance + static_cast<float>(spacing_x_);
     if (wrap && pen > 0 && pen + advance > max_width + 0.01f) {
       lines.emplace_back();
@@ -234,7 +249,7 @@ void UILabel::LayOut(UIGeometry* out, Vector2* size) {
   }
   size_t keep = lines.size();
   if (maxLineCount > 0) keep = std::min(keep, static_cast<size_t>(maxLineCount));
-  if ((overflow_ == Overflow::ClampContent || overflow_ == Overflow::ShrinkContent) && line_height > 0) {
+  if (clamp && (overflow_ == Overflow::ClampContent || overflow_ == Overflow::ShrinkContent) && line_height > 0) {
     size_t fit = static_cast<size_t>(std::max(1.0f, std::floor((static_cast<float>(height()) + spacing_y_) / line_height)));
     keep = std::min(keep, fit);
   }

@@ -3,7 +3,8 @@
 // Layout: the text (UTF-8; "\n" breaks lines) is laid out from the top-left of the drawing area in
 // lines of fontSize + spacingY pixels, wrapped at the widget's width unless the overflow is
 // ResizeFreely (which then sizes the widget to the text; ResizeHeight sizes the height only;
-// ClampContent and ShrinkContent drop the lines that do not fit). Each line is aligned left, centre
+// ShrinkContent prints at the largest size, down from fontSize, at which the wrapped text fits the
+// height; ClampContent, and ShrinkContent at size 1, drop the lines that do not fit). Each line is aligned left, centre
 // or right (Automatic follows the pivot). One quad per printed glyph, coloured with the drawing
 // colour (with applyGradient, the top vertices times gradientTop and the bottom ones times
 // gradientBottom).
@@ -103,9 +104,15 @@ class UILabel : public UIWidget {
   std::shared_ptr<Object> mainTexture() const override;
   void OnFill(UIGeometry& geometry) override;
 
+ protected:
+  // Fields come in any order from a template: the size follows the text once they are all set.
+  void Awake() override { printedSize(); }
+
  private:
   UIFontSource* font() const;
   void LayOut(UIGeometry* out, Vector2* size);
+  void LayOutAt(int font_size, UIGeometry* out, Vector2* size, bool clamp);
+  int printedFontSize();
 
   std::string text_;
   int font_size_ = 16;
