@@ -175,6 +175,15 @@ TEST_F(ShellTest, PanelsOpenOnceAndScenePanelsWaitForTheNext) {
   pm->Destroy(TablaConst::TipsViewPath);  // another scene panel is open: at once
   Frames(1);
   EXPECT_FALSE(h2);
+
+  // A waiting scene panel opened again stops waiting: the next scene panel leaves it open.
+  pm->Destroy("UI/Reservation/Prefab/LogErrorWin");
+  ASSERT_EQ(pm->waitDestroyPanel.size(), 1u);
+  engine::Handle<GameObject> again(pm->CreatePanel("UI/Reservation/Prefab/LogErrorWin", "", true));
+  EXPECT_TRUE(pm->waitDestroyPanel.empty());
+  pm->CreatePanel(TablaConst::TipsViewPath, "", true);
+  Frames(1);
+  EXPECT_TRUE(again);
 }
 
 TEST_F(ShellTest, DebugWindowShowsErrorsAndExceptionsOnly) {

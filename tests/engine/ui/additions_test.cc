@@ -189,6 +189,37 @@ TEST_F(AdditionsTest, LabelsWrapClampShrinkAndResize) {
   EXPECT_LT(clamp->geometry().quads(), 22u);
 }
 
+TEST_F(AdditionsTest, FirstEnableAnchorsOnceAndAWidgetResizesItsTable) {
+  GameObject* root = Build({{"name", "R"},
+                            {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"width", 200}, {"height", 100}}}},
+                            {"children",
+                             {{{"name", "Bar"},
+                               {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"updateAnchors", 3},
+                                                {"leftAnchor", {{"target", {{"$ref", ""}}}, {"relative", 0}, {"absolute", 10}}},
+                                                {"rightAnchor", {{"target", {{"$ref", ""}}}, {"relative", 1}, {"absolute", -10}}}}}}}}}});
+  auto* bar = root->transform()->Find("Bar")->gameObject()->GetComponent<UISprite>();
+  EXPECT_EQ(bar->width(), 180);
+  EXPECT_FALSE(bar->isFisrtAnchorEnable);
+  root->GetComponent<UISprite>()->set_width(300);
+  bar->gameObject()->SetActive(false);
+  bar->gameObject()->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(bar->width(), 180);  // only the first enable anchors
+  EXPECT_EQ(bar->anchorUpdateCount, 1);
+
+  json cell = {{"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"width", 40}, {"height", 40}}}}};
+  json a = cell, b = cell;
+  a["name"] = "a", b["name"] = "b";
+  GameObject* go = Build({{"name", "T"},
+                          {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "tile"}, {"width", 200}, {"height", 40},
+                                           {"autoResizeAverageArea", true}},
+                                          {{"$type", "UITable"}, {"columns", 2}, {"ifAverageByArea", true}}}},
+                          {"children", {a, b}}});
+  go->GetComponent<UISprite>()->set_width(158);  // fx = 78, dx = 3: round(13) = 13
+  EXPECT_EQ(go->GetComponent<UITable>()->averageArea.x, 158);
+  EXPECT_EQ(go->GetComponent<UITable>()->padding.x, 13);
+}
+
 TEST_F(AdditionsTest, AveragePaddingRoundsHalvesToEven) {
   // Two columns of 40 px cells: fx = area - 80, dx = 3: padding = round(fx / 3 / 2).
   struct Case {

@@ -288,7 +288,11 @@ void UIScrollView::Press(bool pressed) {
     }
     if (dragEffect == DragEffect::MomentumAndSpring) RestrictWithinBounds(false);
   }
-  if (mDragStarted) DeliverEach(onDragFinished, "in UIScrollView.onDragFinished");
+  if (mDragStarted) {
+    for (UICenterOnChild* c : gameObject()->GetComponentsInChildren<UICenterOnChild>())
+      if (c->isActiveAndEnabled()) c->Recenter();
+    DeliverEach(onDragFinished, "in UIScrollView.onDragFinished");
+  }
   mDragStarted = false;
   stop_pending_ = true;
 }
