@@ -47,6 +47,9 @@ TEST_F(AdditionsTest, RenderQueueNotificationsFollowTheOpeningWidget) {
   auto* a = root->transform()->Find("P/A")->gameObject()->GetComponent<UISprite>();
   auto* b = root->transform()->Find("P/B")->gameObject()->GetComponent<UISprite>();
   std::vector<std::string> seen;
+  std::vector<int> rendered;
+  a->onRender.Add(OnRenderCallback::BindCallable([&](Material* m) { rendered.push_back(m->renderQueue()); }));
+  b->onRender.Add(OnRenderCallback::BindCallable([&](Material*) { rendered.push_back(-1); }));
   a->onRenderQueueChanged.Add(OnRenderQueueChanged::BindCallable([&](int q) { seen.push_back("A" + std::to_string(q)); }));
   b->onRenderQueueChanged.Add(OnRenderQueueChanged::BindCallable([&](int q) { seen.push_back("B" + std::to_string(q)); }));
   Frames(1);
@@ -54,6 +57,7 @@ TEST_F(AdditionsTest, RenderQueueNotificationsFollowTheOpeningWidget) {
   EXPECT_EQ(seen, (std::vector<std::string>{"A3001"}));
   EXPECT_EQ(a->drawCall(), b->drawCall());
   EXPECT_EQ(a->drawCall()->modifyClipLv, 2);  // the last placed decides
+  EXPECT_EQ(rendered, std::vector<int>{3001});  // the opener's render callback, once per camera and frame
   Frames(2);
   EXPECT_EQ(seen.size(), 1u);  // the same queue again raises nothing
   auto* panel = root->transform()->Find("P")->gameObject()->GetComponent<UIPanel>();
