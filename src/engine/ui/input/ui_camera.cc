@@ -67,8 +67,8 @@ bool MouseMode() {
 }
 
 struct Candidate {
-  GameObject* object;
-  Camera* camera;
+  Handle<GameObject> object;  // the cache may outlive an object destroyed at the end of a frame
+  Handle<Camera> camera;
   Vector2 quad[4];
   bool axis_aligned;
   Vector4 rect;  // x0, y0, x1, y1 (the collider's bounds inside the clip rects)
@@ -117,8 +117,8 @@ bool BuildCandidate(BoxCollider* box, int order, Candidate& c) {
   Vector3 lo = box->center - box->size * 0.5f, hi = box->center + box->size * 0.5f;
   std::array<Vector3, 4> world = {t->TransformPoint({lo.x, lo.y, box->center.z}), t->TransformPoint({lo.x, hi.y, box->center.z}),
                                   t->TransformPoint({hi.x, hi.y, box->center.z}), t->TransformPoint({hi.x, lo.y, box->center.z})};
-  c.object = go;
-  c.camera = camera;
+  c.object = Handle<GameObject>(go);
+  c.camera = Handle<Camera>(camera);
   c.rect = ScreenBounds(camera, world, c.quad);
   c.axis_aligned = std::fabs(c.quad[0].x - c.quad[1].x) < 0.01f && std::fabs(c.quad[1].y - c.quad[2].y) < 0.01f;
   c.clip = {-1e30f, -1e30f, 1e30f, 1e30f};
@@ -254,6 +254,7 @@ bool UICamera::Raycast(Vector2 screen, Hit& hit) {
     const Vector4& r = rects[i];
     if (screen.x < r.x || screen.x > r.z || screen.y < r.y || screen.y > r.w) continue;
     const Candidate& c = candidates[i];
+    if (!c.object || !c.camera) continue;
     if (!c.axis_aligned && !InsideQuad(c.quad, screen)) continue;
     if (!best || c.panel_depth > best->panel_depth ||
         (c.panel_depth == best->panel_depth &&
@@ -264,15 +265,15 @@ bool UICamera::Raycast(Vector2 screen, Hit& hit) {
     hit = {};
     return false;
   }
-  hit.object = best->object;
-  hit.camera = best->camera;
-  hit.world = best->camera->ScreenToWorldPoint({screen.x, screen.y, best->z});
+  hit.object = best->object.get();
+  hit.camera = best->camera.get();
+  hit.world = hit.camera->ScreenToWorldPoint({screen.x, screen.y, best->z});
   return true;
 }
 
 bool UICamera::ColliderScreenRect(GameObject* go, Vector4& out) {
   for (const Candidate& c : Candidates()) {
-    if (c.object != go) continue;
+    if (c.object.get() != go || !go) continue;
     out = {std::max(c.rect.x, c.clip.x), std::max(c.rect.y, c.clip.y), std::min(c.rect.z, c.clip.z),
            std::min(c.rect.w, c.clip.w)};
     return true;
