@@ -8,9 +8,13 @@
 // The input and render phases run the hooks that higher engine libraries add (the UI toolkit's
 // event processing, the cameras); a hook that throws is logged and the frame goes on.
 //
+// Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
+// sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
+//
 // At most one world exists at a time; World::Current() is it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,7 +62,8 @@ class World {
   void Destroy(Component* component);
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Root objects in scene order.
+  const std::vector<GameObject*>& roots() const;
   size_t object_count() const { return objects_.size(); }
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const;
@@ -110,8 +115,23 @@ class World {
   void RunFrameHooks(FramePhase phase);
   void RunStarts();
   void RunFixedUpdates();
+  // The callback lists: only running components whose type has the callback, in creation order. A
+  // component that stops leaves a hole; one that starts is appended, and a list whose order that
+  // broke is sorted again before its next pass.
+  enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
+  struct PassList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    bool unsorted = false;
+  };
+  void TidyPass(Pass pass);
   template <class F>
-  void ForEachRunning(F&& f);
+  void RunPass(Pass pass, std::uint8_t lacks_bit, const char* callback, F&& call);
+  void UpdateRunning(Component* c);
+  void RemoveFromPass(Pass pass, Component* c);
+  void AddRoot(GameObject* object);
+  void RemoveRoot(GameObject* object);
+  void CompactRoots() const;
   void RunDeferredDestroys();
   void CompactComponents();
   void AdvanceTime();
@@ -131,9 +151,11 @@ class World {
   std::unique_ptr<WebRequestService::Scope> web_scope_;
 
   std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> roots_;
+  mutable std::vector<GameObject*> roots_;  // null = gone, until the next compaction
+  mutable size_t root_holes_ = 0;
   std::vector<Component*> components_;  // every non-Transform component in creation order; null = gone
   size_t component_holes_ = 0;
+  std::array<PassList, kPassCount> passes_;
   std::vector<Handle<Component>> pending_starts_;
   std::vector<Handle<Object>> pending_destroys_;
 
@@ -156,6 +178,11 @@ void World::Guarded(Component* component, const char* callback, F&& f) {
   } catch (...) {
     ReportException(component, callback, std::current_exception());
   }
+}
+
+inline const std::vector<GameObject*>& World::roots() const {
+  if (root_holes_) CompactRoots();
+  return roots_;
 }
 
 template <class T>
