@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/base/log.h"
-#include "engine/render/deliver.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace engine {
@@ -98,7 +97,7 @@ void AnimationState::Update(float dt) {
       t.current->TrackTime = over;
     }
   }
-  for (auto& entry : completed) DeliverEach(Complete, "in an animation Complete listener", entry);
+  for (auto& entry : completed) Complete.InvokeLogged("in an animation Complete listener", entry);
 }
 
 }  // namespace engine

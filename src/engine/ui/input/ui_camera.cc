@@ -6,7 +6,6 @@
 
 #include "engine/render/box_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/deliver.h"
 #include "engine/render/screen.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
@@ -346,7 +345,7 @@ void UICamera::HandlePress(Vector2 pos) {
   t.pressTime = Now();
   GameObject* go = hit.object;
   Notify(go, [](UIEventHandler& h) { h.OnPress(true); });
-  DeliverEach(onPress, "in UICamera.onPress", go, true);
+  onPress.InvokeLogged("in UICamera.onPress", go, true);
   set_selectedObject(go);
 }
 
@@ -376,7 +375,7 @@ void UICamera::HandleMove(Vector2 pos) {
     t.dragged = t.pressed;
     GameObject* dragged = t.dragged.get();
     Notify(dragged, [](UIEventHandler& h) { h.OnDragStart(); });
-    DeliverEach(onDragStart, "in UICamera.onDragStart", dragged);
+    onDragStart.InvokeLogged("in UICamera.onDragStart", dragged);
   }
   if (!t.dragStarted) return;
   GameObject* dragged = t.dragged.get();
@@ -401,18 +400,18 @@ void UICamera::HandleRelease(Vector2 pos) {
     GameObject* dragged = t.dragged.get();
     if (hit.object) Notify(hit.object, [dragged](UIEventHandler& h) { h.OnDrop(dragged); });
     if (dragged) Notify(dragged, [](UIEventHandler& h) { h.OnDragEnd(); });
-    DeliverEach(onDragEnd, "in UICamera.onDragEnd", dragged);
+    onDragEnd.InvokeLogged("in UICamera.onDragEnd", dragged);
   }
   if (pressed) {
     Notify(pressed, [](UIEventHandler& h) { h.OnPress(false); });
-    DeliverEach(onPress, "in UICamera.onPress", pressed, false);
+    onPress.InvokeLogged("in UICamera.onPress", pressed, false);
   }
   pressed = t.pressed.get();
   if (!t.dragStarted && pressed && hit.object == pressed) {
     double now = Now();
     bool twice = t.lastClicked.get() == pressed && t.clickTime >= 0 && now - t.clickTime < 0.25;
     Notify(pressed, [](UIEventHandler& h) { h.OnClick(); });
-    DeliverEach(onClick, "in UICamera.onClick", pressed);
+    onClick.InvokeLogged("in UICamera.onClick", pressed);
     if (twice) {
       Notify(pressed, [](UIEventHandler& h) { h.OnDoubleClick(); });
       t.clickTime = -1;
@@ -488,7 +487,7 @@ void UICamera::Reset() {
 void UICamera::OnEnable() {
   InputState& s = State();
   if (s.resize_listener == 0)
-    s.resize_listener = Screen::AddResizeListener([](int, int) { DeliverEach(onScreenResize, "in onScreenResize"); });
+    s.resize_listener = Screen::AddResizeListener([](int, int) { onScreenResize.InvokeLogged("in onScreenResize"); });
 }
 
 void UICamera::OnDisable() {}

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/render/deliver.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/core/ui_math.h"
@@ -43,7 +42,7 @@ void UIDrawCall::set_renderQueue(int queue) {
   if (queue_set_ && queue == render_queue_) return;
   queue_set_ = true;
   render_queue_ = queue;
-  DeliverEach(onRenderQueueChanged, "in onRenderQueueChanged", queue);
+  onRenderQueueChanged.InvokeLogged("in onRenderQueueChanged", queue);
   dynamic_material_->set_renderQueue(queue);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
-#include "engine/render/deliver.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -72,13 +71,13 @@ struct PanelWalker {
 void UIPanel::set_baseClipRegion(const Vector4& r) {
   if (r == base_clip_region_) return;
   base_clip_region_ = r;
-  DeliverEach(onClipMove, "in onClipMove", this);
+  onClipMove.InvokeLogged("in onClipMove", this);
 }
 
 void UIPanel::set_clipOffset(Vector2 offset) {
   if ((offset - clip_offset_).sqrMagnitude() < 1e-12f) return;
   clip_offset_ = offset;
-  DeliverEach(onClipMove, "in onClipMove", this);
+  onClipMove.InvokeLogged("in onClipMove", this);
 }
 
 bool UIPanel::hasCumulativeClipping() const {
@@ -288,7 +287,7 @@ void UIPanel::DrawFor(Camera& camera) {
     for (auto& dc : p->draw_calls_) {
       dc->UpdateClipping();
       Material* m = dc->dynamicMaterial().get();
-      DeliverEach(dc->onRender, "in a widget's onRender", m);
+      dc->onRender.InvokeLogged("in a widget's onRender", m);
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
-#include "engine/render/deliver.h"
 #include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
@@ -46,7 +45,7 @@ void SpringPanel::Update() {
   }
   if (done) {
     set_enabled(false);
-    DeliverEach(onFinished, "in SpringPanel.onFinished");
+    onFinished.InvokeLogged("in SpringPanel.onFinished");
   }
 }
 
@@ -190,7 +189,7 @@ float UIScrollView::CalContentPosDisplayRate(DragDirection direction) const {
 }
 
 void UIScrollView::ContentGoToEnd(SpringDirection direction) {
-  DeliverEach(onContentGoToEnd, "in UIScrollView.onContentGoToEnd", direction);
+  onContentGoToEnd.InvokeLogged("in UIScrollView.onContentGoToEnd", direction);
 }
 
 void UIScrollView::MoveRelative(const Vector3& relative) {
@@ -277,13 +276,13 @@ void UIScrollView::Press(bool pressed) {
             tween->ResetToBeginning();
             tween->PlayForward();
           }
-          DeliverEach(onSpringDirection, "in UIScrollView.onSpringDirection", SpringDirection::Head);
+          onSpringDirection.InvokeLogged("in UIScrollView.onSpringDirection", SpringDirection::Head);
         } else if (c.y < -0.12f * h) {
-          DeliverEach(onSpringDirection, "in UIScrollView.onSpringDirection", SpringDirection::Tail);
+          onSpringDirection.InvokeLogged("in UIScrollView.onSpringDirection", SpringDirection::Tail);
         }
       } else {
-        if (c.x > 0.12f * w) DeliverEach(onSpringDirection, "in UIScrollView.onSpringDirection", SpringDirection::Tail);
-        else if (c.x < -0.12f * w) DeliverEach(onSpringDirection, "in UIScrollView.onSpringDirection", SpringDirection::Head);
+        if (c.x > 0.12f * w) onSpringDirection.InvokeLogged("in UIScrollView.onSpringDirection", SpringDirection::Tail);
+        else if (c.x < -0.12f * w) onSpringDirection.InvokeLogged("in UIScrollView.onSpringDirection", SpringDirection::Head);
       }
     }
     if (dragEffect == DragEffect::MomentumAndSpring) RestrictWithinBounds(false);
@@ -291,7 +290,7 @@ void UIScrollView::Press(bool pressed) {
   if (mDragStarted) {
     for (UICenterOnChild* c : gameObject()->GetComponentsInChildren<UICenterOnChild>())
       if (c->isActiveAndEnabled()) c->Recenter();
-    DeliverEach(onDragFinished, "in UIScrollView.onDragFinished");
+    onDragFinished.InvokeLogged("in UIScrollView.onDragFinished");
   }
   mDragStarted = false;
   stop_pending_ = true;
@@ -315,7 +314,7 @@ void UIScrollView::Drag(Vector2 screen_delta) {
   }
   if (!mDragStarted) {
     mDragStarted = true;
-    DeliverEach(onDragStarted, "in UIScrollView.onDragStarted");
+    onDragStarted.InvokeLogged("in UIScrollView.onDragStarted");
   }
   MoveRelative(offset);
   UIPanel* p = panel();
@@ -396,7 +395,7 @@ void UIScrollView::LateUpdate() {
         mMomentum = Vector3::zero;
       }
     }
-    DeliverEach(onMomentumMove, "in UIScrollView.onMomentumMove");
+    onMomentumMove.InvokeLogged("in UIScrollView.onMomentumMove");
     return;
   }
   if (stop_pending_) OnStopped();
@@ -421,7 +420,7 @@ void UIScrollView::OnStopped() {
   stop_pending_ = false;
   if (HaveHide() && mContentToDirection != SpringDirection::Non) ContentGoToEnd(mContentToDirection);
   mShouldMove = false;
-  DeliverEach(onStoppedMoving, "in UIScrollView.onStoppedMoving");
+  onStoppedMoving.InvokeLogged("in UIScrollView.onStoppedMoving");
 }
 
 // ---- UIDragScrollView ----
@@ -481,7 +480,7 @@ void UICenterOnChild::Recenter() {
   offset.z = 0;
   auto* spring = SpringPanel::Begin(p->gameObject(), pt->localPosition() - offset, springStrength);
   spring->onFinished = onFinished;
-  DeliverEach(onCenter, "in UICenterOnChild.onCenter", best->gameObject());
+  onCenter.InvokeLogged("in UICenterOnChild.onCenter", best->gameObject());
 }
 
 }  // namespace engine::ui

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/deliver.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/core/ui_math.h"
@@ -64,7 +63,7 @@ void UIGrid::Reposition() {
     t->set_localPosition(pos);
     if (++x >= maxPerLine && maxPerLine > 0) x = 0, ++y;
   }
-  DeliverEach(onReposition, "in UIGrid.onReposition");
+  onReposition.InvokeLogged("in UIGrid.onReposition");
 }
 
 void UIGrid::Update() {
@@ -90,7 +89,7 @@ void UITable::Reposition() {
   } else {
     RepositionVariableSize(children);
   }
-  DeliverEach(onReposition, "in UITable.onReposition");
+  onReposition.InvokeLogged("in UITable.onReposition");
 }
 
 void UITable::Update() {

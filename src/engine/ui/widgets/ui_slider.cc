@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
-#include "engine/render/deliver.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/core/ui_basic_sprite.h"
@@ -88,7 +87,7 @@ void UISlider::OnPress(bool isPressed) {
     if (!isDragSV) set_value(ScreenToValue(UICamera::currentTouch.pos));
   } else {
     mFirstDrag = true;
-    DeliverEach(onDragFinished, "in UISlider.onDragFinished");
+    onDragFinished.InvokeLogged("in UISlider.onDragFinished");
   }
 }
 
