@@ -174,8 +174,10 @@ Vector3 UIPanel::CalculateConstrainOffsetByOffset(Vector2 min, Vector2 max, Vect
 }
 
 std::vector<UIWidget*> UIPanel::VisibleSorted() const {
-  std::vector<UIWidget*> out;
-  out.reserve(widgets_.size());
+  // Sorted as (depth, widget) records, so the sort compares keys held in place.
+  std::vector<std::pair<int, UIWidget*>>& keyed = keyed_;
+  keyed.clear();
+  keyed.reserve(widgets_.size());
   const bool clips = hasCumulativeClipping();
   const float panel_alpha = finalAlpha();
   Transform* own = transform();
@@ -187,23 +189,29 @@ std::vector<UIWidget*> UIPanel::VisibleSorted() const {
     w->visible_ = alpha > 0.001f && w->geometry(alpha).hasVertices() && (!clips || IsVisible(*w));
     if (!w->visible_) continue;
     w->batch_key_ = w->batchKey();
-    out.push_back(w);
+    keyed.emplace_back(w->depth(), w);
   }
-  std::stable_sort(out.begin(), out.end(), [](UIWidget* a, UIWidget* b) { return a->depth() < b->depth(); });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UIWidget*> out;
+  out.reserve(keyed.size());
+  for (auto& k : keyed) out.push_back(k.second);
   return out;
 }
 
 bool UIPanel::BatchingChanged() {
   sorted_ = VisibleSorted();
-  std::vector<BatchEntry> batch;
-  batch.reserve(sorted_.size());
-  for (UIWidget* w : sorted_) {
+  // Compares with the last batching while writing the new one in place.
+  bool changed = batch_.size() != sorted_.size();
+  batch_.resize(sorted_.size());
+  for (size_t i = 0; i < sorted_.size(); ++i) {
+    UIWidget* w = sorted_[i];
     const UIWidget::BatchKey& key = w->batch_key_;
-    batch.push_back({w->instance_id(), key.material, key.texture, key.shader});
+    BatchEntry entry{w->instance_id(), key.material, key.texture, key.shader};
+    if (!changed && entry == batch_[i]) continue;
+    changed = true;
+    batch_[i] = entry;
   }
-  if (batch == batch_) return false;
-  batch_ = std::move(batch);
-  return true;
+  return changed;
 }
 
 void UIPanel::FillAllDrawCalls() {

@@ -121,6 +121,7 @@ class UIPanel : public UIRect {
   };
   std::vector<BatchEntry> batch_;
   std::vector<UIWidget*> sorted_;
+  mutable std::vector<std::pair<int, UIWidget*>> keyed_;  // the sort's records, kept for their storage
   std::vector<std::unique_ptr<UIDrawCall>> draw_calls_;
   std::vector<std::unique_ptr<UIDrawCall>> spare_;  // draw calls of the last batching, for reuse
   int rebuilds_ = 0;
