@@ -7,7 +7,10 @@
 #include "engine/ui/input/ui_event_listener.h"
 #include "engine/ui/scroll/spring_panel.h"
 #include "engine/ui/scroll/ui_scroll_view.h"
+#include "engine/ui/core/ui_basic_sprite.h"
 #include "engine/ui/text/ui_label.h"
+#include "engine/ui/widgets/ui_button.h"
+#include "engine/ui/widgets/ui_slider.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace engine::ui::testing {
@@ -129,6 +132,48 @@ TEST_F(GesturesTest, HoverAndTooltipNeedAMouseScrollsAndKeysGoToTheSelection) {
     }
     Screen::SetResolution(1280, 720);
   }
+}
+
+TEST_F(GesturesTest, ButtonsTogglesAndSlidersAnswerClicksAndDrags) {
+  json box = {{"$type", "BoxCollider"}, {"size", {100, 40, 1}}};
+  GameObject* root = Build(UiRoot({{{"name", "P"}, {"layer", 5}, {"components", {{{"$type", "UIPanel"}}}},
+                                    {"children",
+                                     {{{"name", "Ok"}, {"layer", 5}, {"position", {-300, 0, 0}}, {"components", {Sprite(100, 40), box, {{"$type", "UIButton"}}}}},
+                                      {{"name", "T1"}, {"layer", 5}, {"position", {-100, 0, 0}}, {"components", {Sprite(100, 40), box, {{"$type", "UIToggle"}, {"group", 1}, {"startsActive", true}}}}},
+                                      {{"name", "T2"}, {"layer", 5}, {"position", {100, 0, 0}}, {"components", {Sprite(100, 40), box, {{"$type", "UIToggle"}, {"group", 1}}}}},
+                                      {{"name", "S"}, {"layer", 5}, {"position", {0, -200, 0}},
+                                       {"components", {Sprite(200, 20), {{"$type", "BoxCollider"}, {"size", {200, 20, 1}}},
+                                                       {{"$type", "UISlider"}, {"backgroundWidget", {{"$ref", "P/S"}}}, {"foregroundWidget", {{"$ref", "P/S/Fg"}}}, {"value", 0}}}},
+                                       {"children", {{{"name", "Fg"}, {"layer", 5}, {"components", {{{"$type", "UISprite"}, {"atlas", "UI/A"}, {"spriteName", "s"},
+                                                                                              {"type", 3}, {"fillDirection", 0}, {"width", 200}, {"height", 20}, {"depth", 1}}}}}}}}}}}}));
+  Lines clicks;
+  auto* ok = root->transform()->Find("P/Ok")->gameObject()->GetComponent<UIButton>();
+  EventDelegate::Add(ok->onClick, [&] { clicks.push_back(UIButton::current == ok ? "ok" : "?"); });
+  auto* t1 = root->transform()->Find("P/T1")->gameObject()->GetComponent<UIToggle>();
+  auto* t2 = root->transform()->Find("P/T2")->gameObject()->GetComponent<UIToggle>();
+  auto* slider = root->transform()->Find("P/S")->gameObject()->GetComponent<UISlider>();
+  Frames(2);
+  EXPECT_TRUE(t1->value());
+  EXPECT_EQ(UICamera::QueueClick(ok->gameObject()), "");
+  Frames(2);
+  EXPECT_EQ(clicks, Lines{"ok"});
+  EXPECT_EQ(UICamera::QueueClick(t2->gameObject()), "");
+  Frames(2);
+  EXPECT_FALSE(t1->value());
+  EXPECT_TRUE(t2->value());
+  EXPECT_EQ(UICamera::QueueClick(t2->gameObject()), "");  // the one that is on stays on in a group
+  Frames(2);
+  EXPECT_TRUE(t2->value());
+  // A press at three quarters of the slider, then a drag to its end.
+  UICamera::QueuePress({640 + 50, 360 - 200}, 1);
+  Frames(1);
+  EXPECT_NEAR(slider->value(), 0.75f, 1e-4f);
+  UICamera::QueueMove({640 + 150, 360 - 200}, 1);
+  UICamera::QueueRelease({640 + 150, 360 - 200}, 2);
+  Frames(2);
+  EXPECT_EQ(slider->value(), 1.0f);
+  auto* fg = root->transform()->Find("P/S/Fg")->gameObject()->GetComponent<UIBasicSprite>();
+  EXPECT_EQ(fg->fillAmount(), 1.0f);
 }
 
 TEST_F(GesturesTest, PullToRefreshShowsTheStatesAndWaitsForEnabelSpring) {

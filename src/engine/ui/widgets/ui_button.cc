@@ -65,12 +65,17 @@ void UIToggle::set_value(bool v) {
 
 void UIToggle::Set(bool state, bool notify) {
   if (state == value_ && started_) return;
-  if (!state && !optionCanBeNone && group != 0 && value_ && GetActiveToggle(group) == this && started_) return;
+  // The one toggle on in a group stays on unless the group may have none.
+  if (!state && !optionCanBeNone && group != 0 && value_ && started_) return;
+  Apply(state, notify);
+}
+
+void UIToggle::Apply(bool state, bool notify) {
   value_ = state;
   if (state && group != 0) {
     if (World* world = World::Current())
       for (UIToggle* other : world->FindObjectsOfType<UIToggle>(true))
-        if (other != this && other->group == group && other->value_) other->Set(false, notify);
+        if (other != this && other->group == group && other->value_) other->Apply(false, notify);
   }
   if (UIWidget* w = activeSprite.get()) w->set_alpha(state ? 1.0f : 0.0f);
   if (!notify) return;

@@ -71,6 +71,7 @@ class UIToggle final : public Component, public UIEventHandler {
   void Start() override;
 
  private:
+  void Apply(bool state, bool notify);
   bool value_ = false;
   bool started_ = false;
 };
