@@ -224,6 +224,24 @@ TEST_F(AdditionsTest, FirstEnableAnchorsOnceAndAWidgetResizesItsTable) {
   EXPECT_EQ(go->GetComponent<UITable>()->padding.x, 13);
 }
 
+TEST_F(AdditionsTest, GridsPlaceCellsInLines) {
+  json children = json::array();
+  for (const char* name : {"c", "a", "b", "d"}) children.push_back({{"name", name}});
+  GameObject* go = Build({{"name", "G"}, {"components", {{{"$type", "UIGrid"}, {"maxPerLine", 3}, {"cellWidth", 50}, {"cellHeight", 30}, {"sorting", 1}}}},
+                          {"children", children}});
+  int repositions = 0;
+  auto* grid = go->GetComponent<UIGrid>();
+  grid->onReposition.Add(Delegate<void()>::BindCallable([&] { ++repositions; }));
+  grid->Reposition();
+  // Alphabetic: a, b, c on the first line, d below.
+  auto at = [&](const char* name) { return go->transform()->Find(name)->localPosition(); };
+  EXPECT_EQ(at("a"), (Vector3{0, 0, 0}));
+  EXPECT_EQ(at("b"), (Vector3{50, 0, 0}));
+  EXPECT_EQ(at("c"), (Vector3{100, 0, 0}));
+  EXPECT_EQ(at("d"), (Vector3{0, -30, 0}));
+  EXPECT_EQ(repositions, 1);
+}
+
 TEST_F(AdditionsTest, AveragePaddingRoundsHalvesToEven) {
   // Two columns of 40 px cells: fx = area - 80, dx = 3: padding = round(fx / 3 / 2).
   struct Case {
