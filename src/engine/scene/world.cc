@@ -18,7 +18,7 @@ namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
 std::vector<FrameHook>& HooksOf(FramePhase phase) {
-  static std::vector<FrameHook> hooks[1];
+  static std::vector<FrameHook> hooks[3];
   return hooks[static_cast<int>(phase)];
 }
 }  // namespace
@@ -33,7 +33,8 @@ void World::RunFrameHooks(FramePhase phase) {
     try {
       hook(*this);
     } catch (const std::exception& e) {
-      Log::Exception(e.what(), "in the tween phase");
+      static constexpr const char* kWhere[] = {"in the input phase", "in the tween phase", "in the render phase"};
+      Log::Exception(e.what(), kWhere[static_cast<int>(phase)]);
     }
   }
 }
@@ -482,10 +483,12 @@ void World::Step() {
   RunExternalWork();
   RunStarts();
   RunFixedUpdates();
+  RunFrameHooks(FramePhase::kInput);
   RunPass(kUpdatePass, Component::kLacksUpdate, "Update", [](Component* c) { c->Update(); });
   RunFrameHooks(FramePhase::kTween);
   routines_.ResumeFrameWaits();
   RunPass(kLateUpdatePass, Component::kLacksLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunFrameHooks(FramePhase::kRender);
   routines_.ResumeEndOfFrameWaits();
   RunDeferredDestroys();
   scenes_->ApplyPending(*this);
