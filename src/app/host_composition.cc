@@ -9,6 +9,7 @@
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
 #include "ui/bindings/bind_toolkit.h"
+#include "ui/bindings/bind_ui_events.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -30,6 +31,7 @@ void ComposeHost() {
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
+  LuaBindings::Add(&BindUiEvents);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.

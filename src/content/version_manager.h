@@ -19,6 +19,11 @@
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
+namespace engine {
+class GameObject;
+class Object;
+}  // namespace engine
+
 namespace tabla {
 
 class VersionManager final : public engine::Component {
@@ -32,6 +37,21 @@ class VersionManager final : public engine::Component {
   static std::optional<std::string> LoadTextAsset(const std::string& assetPath);
   static void ClearDownloadData();
   static void HandleAutoDownload() {}
+
+  // Data assets and animation clips (version_manager_data.cc). A cached load stays until
+  // ReleaseCachedAssets; an unlisted path, or one that is no data asset, gives null with an error log.
+  static engine::Object* CachedLoad(const std::string& path);
+  template <class T>
+  static T* LoadScriptableObject(const std::string& path) {
+    return dynamic_cast<T*>(CachedLoad(path));
+  }
+  // Empties the animation-config cache, then releases the cached loads.
+  static void ReleaseCachedAssets();
+  // Plays the object's clip `animationKey`, adding it from `animationPath` first when the object's
+  // animation has no clip of that name; with ignoreTimeScale it moves in real time while the game
+  // time stands still (RealTimeAnimation, its time back to 0).
+  static void PlayAnimation(engine::GameObject* obj, const std::string& animationKey, const std::string& animationPath,
+                            bool ignoreTimeScale);
 
   static std::filesystem::path ContentFolder();
   static constexpr const char* kContentFolderSetting = "content.folder";

@@ -64,6 +64,7 @@ void RegisterUiTypes() {
 }
 
 void InstallUiLinks() {
+  InstallUiEventLinks();
   PanelManagerLink::Install(std::make_shared<PanelsLink>());
   TipsManagerLink::Install(std::make_shared<DialogsLink>());
   UICameraLink::Install(std::make_shared<CameraLink>());

@@ -2,6 +2,7 @@
 local log = Logger.Infor
 local frames = 0
 local ESCAPE = "demo.escape"
+local ui_demo = require("UIEventsDemo")
 
 LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
 
@@ -76,6 +77,8 @@ function Main()
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
+  InputManager.Instance:RegisterKey("t", ui_demo.PAUSE_KEY)
+  ui_demo.start()
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
@@ -110,6 +113,8 @@ function LuaAPI.Native.OnNotify(id, arg)
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
+  elseif id == ui_demo.PAUSE_KEY then
+    ui_demo.pause()
   elseif id == VOICE_KEY and not voice.recording then
     start_voice()
   elseif id == "OnRecordingFinish" then
