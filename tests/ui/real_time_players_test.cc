@@ -5,13 +5,16 @@
 
 #include "engine/animation/animation.h"
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/skeleton/particle_system.h"
 #include "support/log_capture.h"
 #include "ui/anim/real_time_animation.h"
 #include "ui/anim/time_scale_independent.h"
+#include "ui/anim/ui_effect_scale.h"
 
 namespace tabla {
 namespace {
@@ -175,6 +178,33 @@ TEST_F(RealTimePlayersTest, UIAnimationPlayerWithoutAnOutClipHidesByPlayingTheIn
   EXPECT_EQ(log.entries.back().message, "Fatal Error. inAnimation is null.");
   EXPECT_EQ(UIAnimationPlayer::GetTime(broken, "Show"), 0);
   EXPECT_EQ(UIAnimationPlayer::GetTime(engine::GameObject::Create("Plain"), "Show"), 0);
+}
+
+TEST_F(RealTimePlayersTest, EffectsScaleToTheScreenAndParticlesRunInRealTime) {
+  engine::Screen::SetResolution(1080, 720);
+  struct Case {
+    float width, scale;
+  } cases[] = {{1920, 0.5625f}, {540, 2}, {0, 3}, {-5, 3}};  // 0 or less: the scale stays
+  for (const Case& c : cases) {
+    auto* go = engine::GameObject::Create("Effect");
+    go->transform()->set_localScale({3, 3, 3});
+    go->AddComponent<UIEffectScale>()->width = c.width;
+    Frames(1);
+    EXPECT_EQ(go->transform()->localScale(), engine::Vector3(c.scale, c.scale, c.scale)) << c.width;
+  }
+  engine::Screen::Reset();
+
+  auto* root = engine::GameObject::Create("Sparks");
+  auto* own = root->AddComponent<engine::ParticleSystem>();
+  auto* child = engine::GameObject::Create("Child");
+  child->transform()->SetParent(root->transform());
+  child->SetActive(false);  // inactive systems are collected too
+  auto* inner = child->AddComponent<engine::ParticleSystem>();
+  root->AddComponent<TimeScaleIndependentParticleSystem>();
+  const float own_start = own->time(), inner_start = inner->time();
+  Frames(16);
+  EXPECT_FLOAT_EQ(own->time() - own_start, 0.5f);
+  EXPECT_FLOAT_EQ(inner->time() - inner_start, 0.5f);
 }
 
 }  // namespace

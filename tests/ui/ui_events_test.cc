@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "core/lua/lua_bindings.h"
+#include "core/lua/lua_module.h"
+#include "engine/render/screen.h"
+#include "engine/scene/time.h"
 #include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/widgets/ui_input.h"
 #include "engine/ui/widgets/ui_slider.h"
 #include "support/host_fixture.h"
+#include "ui/anim/time_scale_independent.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/bindings/bind_ui_events.h"
 #include "ui/events/ui_event_handle.h"
@@ -45,10 +49,23 @@ local function describe(v)
 end
 function Main() end
 function LuaAPI.Tcp.OnStart() Logger.Infor("script OnStart") end
+function LuaAPI.GameUpdate() end
 function LuaAPI.UI.OnEvent(...)
   local parts = {"script OnEvent", select('#', ...)}
   for i = 1, select('#', ...) do parts[#parts + 1] = describe((select(i, ...))) end
   Logger.Infor(table.concat(parts, " "))
+end
+function wait_real_time(updater, seconds)
+  coroutine.start(function()
+    coroutine.www(updater:TimeScaleIndependentWaitForSeconds(seconds))
+    Logger.Infor(string.format("script waited %.2f", seconds))
+  end)
+end
+function move_with_tween_util(go)
+  TweenUtil.ClearITweenPathPoint()
+  TweenUtil.AddITweenPathPoint(10, 0, 0)
+  TweenUtil.AddITweenMove(go, 0.5, 0, true, "", false, false, false)
+  TweenUtil.ScaleTo(go, 2, 2, 0)
 end
 function LuaAPI.UI.OnNotify(id, a, b) Logger.Infor("script OnNotify " .. id .. " " .. describe(a) .. " " .. describe(b)) end
 )";
@@ -83,6 +100,7 @@ class UIEventsTest : public testing::HostFixture {
     return out;
   }
   static std::string Id(int id) { return "num:" + std::to_string(id); }
+  static engine::lua::State& lua() { return *LuaModule::instance()->lua(); }
 
   GameObject* target = nullptr;
   GameObject* other = nullptr;
@@ -219,8 +237,13 @@ TEST_F(UIEventsTest, HandlesAreReusedAndIdsStayStable) {
 }
 
 TEST_F(UIEventsTest, DestroyedObjectsLeaveNoRegistrationsBehind) {
-  auto& resize = ui::UICamera::onScreenResize;
-  const size_t before = resize.size();
+  GameObject::Create("UICamera")->AddComponent<ui::UICamera>();
+  auto resize = [] {
+    static int width = 1000;
+    engine::Screen::SetResolution(++width, 600);  // what the player's `ui screen W H` does
+  };
+  const auto& listeners = ui::UICamera::onScreenResize;
+  const size_t before = listeners.size();
   GameObject* a = GameObject::Create("A");
   GameObject* sleeping = GameObject::Create("Sleeping");
   sleeping->SetActive(false);  // its handle never wakes
@@ -228,11 +251,11 @@ TEST_F(UIEventsTest, DestroyedObjectsLeaveNoRegistrationsBehind) {
   const int idt = UITools::AddEvtArg(target, "", "t", "OnScreenResize");
   const int ids = UITools::AddEvtArg(sleeping, "", "s", "OnScreenResize");
   UITools::AddEvtArg(sleeping, "", "s2", "onClick");
-  EXPECT_EQ(resize.size(), before + 3);
+  EXPECT_EQ(listeners.size(), before + 3);
   EXPECT_EQ(Heard([&] { resize(); }).size(), 3u);
   engine::DestroyImmediate(a);
   engine::DestroyImmediate(sleeping);
-  EXPECT_EQ(resize.size(), before + 1);
+  EXPECT_EQ(listeners.size(), before + 1);
   EXPECT_EQ(UITools::UIEventHandleMap.count(ida) + UITools::UIEventHandleMap.count(ids), 0u);
   EXPECT_EQ(Heard([&] { resize(); }),
             std::vector<std::string>{"script OnEvent 2 " + Id(idt) + " obj:Target"});
@@ -276,6 +299,21 @@ TEST_F(UIEventsTest, CollisionNoticeAndListenersThatThrow) {
   UIEventHandle::objectHandle.Remove(throwing);
   UIEventHandle::objectHandle.Remove(counting);
   UITools::DelEvtArg(id);
+}
+
+TEST_F(UIEventsTest, ScriptsWaitInRealTimeAndStartTweens) {
+  auto* updater = target->AddComponent<TimeScaleIndependentUpdate>();
+  engine::Time::setTimeScale(0);
+  journal = {};
+  world->Step();
+  ASSERT_TRUE(lua().HasFunction("wait_real_time"));
+  lua().Call<void>("wait_real_time", updater, 0.1f);
+  EXPECT_TRUE(RunUntilEvent("script waited 0.10", 10));  // 30 frames a second: in the 4th frame
+  engine::Time::setTimeScale(1);
+  lua().Call<void>("move_with_tween_util", other);
+  EXPECT_EQ(other->transform()->localScale(), engine::Vector3(2, 2, 0));
+  Frames(20);
+  EXPECT_EQ(other->transform()->localPosition(), engine::Vector3(10, 0, 0));
 }
 
 }  // namespace
