@@ -3,6 +3,7 @@
 // that is not an Android device).
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -44,6 +45,14 @@ class JavaUtilLink : public Link<JavaUtilLink> {
   virtual void RequestRecordPermission() {
     throw std::runtime_error("com.quenlix.util.Util.RequestRecordPermission: no Java side on this platform");
   }
+};
+
+// NativeUtils: the device facade. The default answers from the file system holding the persistent
+// data folder.
+class NativeUtilsLink : public Link<NativeUtilsLink> {
+ public:
+  // Bytes free on the device; throws what the platform throws.
+  virtual std::int64_t GetFreeDiskSpace();
 };
 
 }  // namespace tabla
