@@ -4,6 +4,7 @@
 #include "core/app/core_component_types.h"
 #include "core/app/root_services.h"
 #include "core/config/core_data_types.h"
+#include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
@@ -17,6 +18,7 @@ namespace tabla {
 void ComposeHost() {
   RegisterCoreDataTypes();
   RegisterCoreComponentTypes();
+  RegisterLogTypes();
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
@@ -27,6 +29,7 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindLogs);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.
