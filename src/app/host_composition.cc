@@ -6,6 +6,7 @@
 #include "core/config/core_data_types.h"
 #include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
+#include "core/utilities/bind_utilities.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
@@ -30,6 +31,7 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindLogs);
+  LuaBindings::Add(&BindUtilities);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.
