@@ -4,6 +4,7 @@
 #include "core/app/core_component_types.h"
 #include "core/app/root_services.h"
 #include "core/config/core_data_types.h"
+#include "core/downloads/bind_downloads.h"
 #include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
 #include "core/utilities/bind_utilities.h"
@@ -31,6 +32,7 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindLogs);
+  LuaBindings::Add(&BindDownloads);
   LuaBindings::Add(&BindUtilities);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
