@@ -7,6 +7,7 @@
 #include "core/downloads/bind_downloads.h"
 #include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
+#include "core/splash/splash_types.h"
 #include "core/utilities/bind_utilities.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
@@ -21,6 +22,7 @@ void ComposeHost() {
   RegisterCoreDataTypes();
   RegisterCoreComponentTypes();
   RegisterLogTypes();
+  RegisterSplashTypes();
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
