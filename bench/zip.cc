@@ -6,9 +6,6 @@
 // holds the files, beside BM_Baseline/unpack_1000x16KB: `unzip -q -o` of it into the same kind of
 // folder. Wall time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <random>
@@ -17,8 +14,7 @@
 
 #include "content/zip/zip_utils.h"
 #include "engine/base/files.h"
-
-extern char** environ;
+#include "spawn.h"
 
 namespace {
 
@@ -27,20 +23,7 @@ const fs::path kFolder = fs::temp_directory_path() / "tabla-bench-zip";
 const fs::path kInput = kFolder / "in";
 const fs::path kArchive = kFolder / "baseline.zip";
 
-bool Spawn(std::vector<std::string> argv, const fs::path& dir) {
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using tabla::bench::Spawn;
 
 // 1,000 files of 16 KB: words drawn from a small vocabulary, so that deflate has work to do.
 bool MakeInput() {

@@ -41,6 +41,20 @@ bool Stalled(const engine::WebRequest& www, std::chrono::milliseconds stall, std
   return now - *last_change >= stall;
 }
 
+// A GET of the texts and videos, sent, with their time-out.
+Request SendTimedGet(const std::string& url) {
+  Request www = engine::WebRequest::Get(url);
+  www->set_timeout(SettingSeconds("core.downloadTimeoutSeconds", 30));
+  www->Send();
+  return www;
+}
+
+// Reports a failed download to the scripts after the warning "<routine> Error: <error>. url=<url>".
+void ReportFailure(const char* routine, const std::string& url, const std::string& error) {
+  Logger::Warning(std::string(routine) + " Error: " + error + ". url=" + url);
+  LuaModule::HandleTextDownload(url, WWWFileUtil::kFailure, error);
+}
+
 void WriteBeside(const std::string& path, const std::string& bytes) {
   const std::filesystem::path target(path);
   if (target.has_parent_path()) files::CreateDirectories(target.parent_path());
@@ -137,17 +151,13 @@ void WWWFileUtil::DownloadMP4(const std::string& url, const std::string& localUr
 }
 
 engine::Routine WWWFileUtil::GetText(std::string url, std::string, int token) {
-  Request www = engine::WebRequest::Get(url);
-  www->set_timeout(SettingSeconds("core.downloadTimeoutSeconds", 30));
-  www->Send();
+  Request www = SendTimedGet(url);
   co_await engine::WaitForRequest(www);
   Instance()->RemoveOwn(url, token);
-  if (Failed(*www)) {
-    Logger::Warning("GetText Error: " + www->error() + ". url=" + url);
-    LuaModule::HandleTextDownload(url, kFailure, www->error());
-  } else {
+  if (Failed(*www))
+    ReportFailure("GetText", url, www->error());
+  else
     LuaModule::HandleTextDownload(url, kSuccess, std::string(www->text()));
-  }
 }
 
 engine::Routine WWWFileUtil::GetTexture(std::string url, std::string nativePath, int token) {
@@ -184,8 +194,7 @@ engine::Routine WWWFileUtil::GetTexture(std::string url, std::string nativePath,
   std::shared_ptr<engine::Texture2D> texture;
   if (!stalled && !Failed(*www)) texture = DecodeTexture(www->bytes(), &error);
   if (!texture) {
-    Logger::Warning("GetTexture Error: " + error + ". url=" + url);
-    LuaModule::HandleTextDownload(url, kFailure, error);
+    ReportFailure("GetTexture", url, error);
     co_return;
   }
   LuaModule::HandleTextureDownload(url, kSuccess, Instance()->Keep(url, std::move(texture)));
@@ -198,14 +207,11 @@ engine::Routine WWWFileUtil::GetTexture(std::string url, std::string nativePath,
 }
 
 engine::Routine WWWFileUtil::GetMP4(std::string url, std::string localUrl, int token) {
-  Request www = engine::WebRequest::Get(url);
-  www->set_timeout(SettingSeconds("core.downloadTimeoutSeconds", 30));
-  www->Send();
+  Request www = SendTimedGet(url);
   co_await engine::WaitForRequest(www);
   Instance()->RemoveOwn(url, token);
   if (Failed(*www)) {
-    Logger::Warning("GetMP4 Error: " + www->error() + ". url=" + url);
-    LuaModule::HandleTextDownload(url, kFailure, www->error());
+    ReportFailure("GetMP4", url, www->error());
     co_return;
   }
   try {
