@@ -3,8 +3,10 @@
 #include "content/zip/zip_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -358,6 +360,45 @@ TEST_F(ZipTest, AFolderOfArchivesUnpacksByNameUntilTheFirstDamagedOne) {
   fs::remove(dir / "b.zip");
   EXPECT_EQ(ZipUtils::DecompressFileByDirGZip(dir.string(), out.string()), DecompressReturnCode::OK);
   EXPECT_EQ(Tree(out), (std::vector<std::string>{"one.txt", "three.txt"}));
+}
+
+// A file-size limit makes writes fail as a full disk does: neither side reports success or leaves
+// part of a file.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+TEST_F(ZipTest, WritesThatFailAsOnAFullDiskGiveFileErrorAndLeaveNoPart) {
+  const fs::path archive =
+      MakeArchive(Entries("[('small.txt', 'fits'), ('big.bin', bytes(range(256)) * 800)]"));
+  std::string noise(200000, '\0');
+  std::uint32_t x = 1;
+  for (char& c : noise) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);  // does not deflate
+  WriteFile(env.dir / "in/big.bin", noise);
+  fs::create_directories(env.dir / "packed");
+  {
+    FileSizeLimit limit(64 * 1024);
+    EXPECT_EQ(ZipUtils::DecompressFileGZip(archive.string(), out.string()), DecompressReturnCode::FileError);
+    EXPECT_FALSE(
+        ZipUtils::CompressFileGZip((env.dir / "in").string(), (env.dir / "packed/big.zip").string()));
+  }
+  EXPECT_EQ(Tree(out), std::vector<std::string>{"small.txt"});
+  EXPECT_EQ(Tree(env.dir / "packed"), std::vector<std::string>{});
 }
 
 // The command-line tool prints the result and exits with its number.
