@@ -27,6 +27,8 @@ GOALS = {
     # At least 0.8 times the speed of Info-ZIP's unzip and zip.
     "BM_Zip/unpack_1000x16KB": 1 / 0.8,
     "BM_Zip/pack_1000x16KB": 1 / 0.8,
+    "BM_UIPanel/fill_2000": 3.0,
+    "BM_UICamera/hit_1000": 2.0,
 }
 
 

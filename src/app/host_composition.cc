@@ -12,6 +12,7 @@
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -36,6 +37,8 @@ void ComposeHost() {
   LuaBindings::Add(&BindLogs);
   LuaBindings::Add(&BindDownloads);
   LuaBindings::Add(&BindUtilities);
+  LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.
