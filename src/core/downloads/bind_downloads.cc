@@ -5,6 +5,7 @@
 #include "core/downloads/www_file_util.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/ref.h"
+#include "engine/ui/core/ui_texture.h"
 
 namespace tabla {
 namespace {
@@ -42,6 +43,7 @@ void BindDownloads(lua::State& state) {
       .StaticMethod<&WWWFileUtil::DownloadText>("DownloadText")
       .StaticMethod<&WWWFileUtil::DownloadTexture>("DownloadTexture")
       .StaticMethod<&WWWFileUtil::DownloadMP4>("DownloadMP4")
+      .StaticMethod<&WWWFileUtil::SetTextureFromCache>("SetTextureFromCache")
       .Method<&AddScriptCoroutine>("AddDownloadCoroutine")
       .Method<&WWWFileUtil::RemoveDownloadCoroutine>("RemoveDownloadCoroutine");
 }

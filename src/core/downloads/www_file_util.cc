@@ -11,6 +11,7 @@
 #include "engine/base/files.h"
 #include "engine/scene/web_await.h"
 #include "engine/storage/settings.h"
+#include "engine/ui/core/ui_texture.h"
 #include "engine/web/web_message.h"
 #include "engine/web/web_request.h"
 
@@ -73,6 +74,21 @@ std::shared_ptr<engine::Texture2D> DecodeTexture(const std::string& bytes, std::
     return nullptr;
   }
   return texture;
+}
+
+bool WWWFileUtil::SetTextureFromCache(engine::ui::UITexture* comp, const std::string& nativePath) {
+  if (!files::IsFile(nativePath)) return false;
+  try {
+    if (!comp) throw std::invalid_argument("SetTextureFromCache: no texture widget");
+    std::string error;
+    std::shared_ptr<engine::Texture2D> texture = DecodeTexture(files::ReadBytes(nativePath), &error);
+    if (!texture) throw std::runtime_error(error + " (" + nativePath + ")");
+    comp->set_mainTexture(std::move(texture));
+    return true;
+  } catch (const std::exception& e) {
+    Logger::Error(e.what());
+    return false;
+  }
 }
 
 bool WWWFileUtil::ChangeURLToNative(const std::string& url, std::string* native) {

@@ -15,6 +15,8 @@
 // routine removes the entry at its end only while the entry is still its own. The textures handed
 // out stay alive here, the latest per URL, until the process ends or that URL downloads again.
 //
+// SetTextureFromCache gives a cache file's image to a texture widget.
+//
 // Main thread only.
 #pragma once
 
@@ -26,6 +28,10 @@
 #include "core/base/singleton.h"
 #include "engine/assets/texture.h"
 #include "engine/scene/routine.h"
+
+namespace engine::ui {
+class UITexture;
+}
 
 namespace tabla {
 
@@ -39,6 +45,11 @@ class WWWFileUtil : public Singleton<WWWFileUtil> {
   static void DownloadText(const std::string& url);
   static void DownloadTexture(const std::string& url, const std::string& nativePath);
   static void DownloadMP4(const std::string& url, const std::string& localUrl);
+
+  // Decodes the image file into a new texture and makes it `comp`'s main texture: true. A missing
+  // file gives false; a file that cannot be read or decoded (or no widget) is logged as an error
+  // and gives false.
+  static bool SetTextureFromCache(engine::ui::UITexture* comp, const std::string& nativePath);
 
   // A cache file name from a URL: the last two segments joined without "/" and "?" (true); a URL
   // without "/" longer than 6 characters as it is (false); otherwise false and `native` unchanged.

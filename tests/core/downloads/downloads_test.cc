@@ -10,6 +10,7 @@
 #include "core/lua/lua_module.h"
 #include "engine/base/files.h"
 #include "engine/lua/state.h"
+#include "engine/ui/core/ui_texture.h"
 #include "support/host_fixture.h"
 #include "support/lua_test_util.h"
 #include "support/media_image_peers.h"
@@ -197,6 +198,24 @@ TEST_F(DownloadsTest, ScriptsRegisterTheirOwnCoroutinesAndStopThem) {
   Frames(3);
   EXPECT_EQ(testing::LuaEval<int>(*LuaModule::instance()->lua(), "ticks - stopped_at"), 0);
   EXPECT_GT(testing::LuaEval<int>(*LuaModule::instance()->lua(), "stopped_at"), 2);
+}
+
+TEST_F(DownloadsTest, ACacheFileBecomesTheMainTextureOfATextureWidget) {
+  auto* widget = engine::GameObject::Create("Picture")->AddComponent<engine::ui::UITexture>();
+  const std::string good = (env.dir / "cache/good.png").string(), bad = (env.dir / "cache/bad.png").string();
+  testing::WriteFile(good, png.file);
+  testing::WriteFile(bad, "no image at all");
+  EXPECT_FALSE(WWWFileUtil::SetTextureFromCache(widget, (env.dir / "cache/none.png").string()));
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_FALSE(WWWFileUtil::SetTextureFromCache(widget, bad));
+  EXPECT_FALSE(WWWFileUtil::SetTextureFromCache(nullptr, good));
+  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(widget->mainTexture(), nullptr);
+  ASSERT_TRUE(WWWFileUtil::SetTextureFromCache(widget, good));
+  auto* texture = dynamic_cast<engine::Texture2D*>(widget->mainTexture().get());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), png.width);
+  EXPECT_EQ(texture->height(), png.height);
 }
 
 TEST(ChangeURLToNativeTest, Table) {
