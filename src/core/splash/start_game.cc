@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/timed_skeleton/timed_skeleton.h"
 
 namespace tabla {
@@ -14,15 +15,21 @@ void StartGame::OnEnable() {
 }
 
 void StartGame::Start() {
-  engine::TimedSkeleton* skeleton = GetComponent<engine::TimedSkeleton>();
-  if (!skeleton) {
+  engine::TimedSkeleton* timed = GetComponent<engine::TimedSkeleton>();
+  engine::SkeletonAnimation* animation = timed ? nullptr : GetComponent<engine::SkeletonAnimation>();
+  if (!timed && !animation) {
     End();
     return;
   }
   beginTime = engine::Time::time();
-  skeleton_ = engine::Handle<engine::TimedSkeleton>(skeleton);
-  skeleton->PlayOnce(0);
-  skeleton->Event.Add(this, &StartGame::OnAnimationEvent);
+  playing_ = true;
+  if (timed) {
+    skeleton_ = engine::Handle<engine::TimedSkeleton>(timed);
+    timed->PlayOnce(0);
+    timed->Event.Add(this, &StartGame::OnAnimationEvent);
+  } else if (animation->state()) {
+    animation->state()->SetAnimation(0, animation->initialAnimation, false);
+  }
 }
 
 void StartGame::OnAnimationEvent(const std::string& name) {
@@ -34,7 +41,7 @@ void StartGame::OnAnimationEvent(const std::string& name) {
 }
 
 void StartGame::Update() {
-  if (!timeCountEnd && skeleton_ && engine::Time::time() - beginTime >= ShowTime) End();
+  if (!timeCountEnd && playing_ && engine::Time::time() - beginTime >= ShowTime) End();
 }
 
 void StartGame::End() {

@@ -3,6 +3,9 @@
 // "InitSceneAudio/luomaro" on the object's audio source; ShowTime seconds (game time) after it began,
 // it deactivates its object. Without a skeleton it deactivates its object at once. TimeCountEnd
 // tells whether the logo has ended (false from its enabling until then).
+//
+// The skeleton is a TimedSkeleton (which raises named events) or else a SkeletonAnimation, whose
+// configured animation plays the same way; that one raises no events, so it never sounds.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -34,6 +37,7 @@ class StartGame final : public engine::Component {
   void End();
 
   static inline bool timeCountEnd = false;
+  bool playing_ = false;
   engine::Handle<engine::TimedSkeleton> skeleton_;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/timed_skeleton/timed_skeleton.h"
 #include "support/core_env.h"
 
@@ -69,6 +71,25 @@ TEST_F(SplashTest, TheLogoPlaysOnceSoundsAtItsAudioEventAndEndsAfterShowTime) {
   const double ended = TimeWhen([] { return StartGame::TimeCountEnd(); });
   EXPECT_NEAR(ended, 2.5, 1.0 / 30 + 1e-6);
   EXPECT_FALSE(logo->activeSelf());
+}
+
+TEST_F(SplashTest, TheLogoPlaysTheConfiguredAnimationOfASkeletonComponentOnce) {
+  engine::GameObject* logo = engine::GameObject::Create("Logo");
+  auto* skeleton = logo->AddComponent<engine::SkeletonAnimation>();
+  auto data = std::make_shared<engine::SkeletonDataAsset>();
+  data->animations["logo"] = 2;
+  skeleton->skeletonDataAsset = data;
+  skeleton->initialAnimation = "logo";
+  skeleton->loop = true;
+  skeleton->Initialize(true);
+  logo->AddComponent<StartGame>();
+  world.Step();
+  ASSERT_NE(skeleton->state(), nullptr);
+  const auto entry = skeleton->state()->GetCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Animation, "logo");
+  EXPECT_FALSE(entry->Loop);
+  EXPECT_NEAR(TimeWhen([] { return StartGame::TimeCountEnd(); }), 2.5, 1.0 / 30 + 1e-6);
 }
 
 TEST_F(SplashTest, TheSplashLoadsItsSceneAfterItsDurationOrOnlyWarnsWithoutOne) {
