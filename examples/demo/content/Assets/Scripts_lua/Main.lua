@@ -119,9 +119,8 @@ end
 
 function LuaAPI.Http.OnNotify(id, result)
   if id == "SendLog" then
-    -- the echo of the upload: the multipart form with this hour's lines
-    local lines = select(2, tostring(result):gsub("\n", "\n"))
-    log(string.format("demo LuaAPI.Http.OnNotify SendLog %d bytes in %d lines echoed", #result, lines))
+    -- the dev server's echo of the upload: "txt <day> <length>", then this hour's lines
+    log("demo LuaAPI.Http.OnNotify SendLog " .. tostring(result):match("^[^\n]*"))
     return
   end
   log("demo LuaAPI.Http.OnNotify " .. tostring(id) .. " " .. tostring(result))
