@@ -34,8 +34,9 @@ void Send(const std::string& id, const std::string& url, const std::string& file
                                  "CorvanaHttpClient.request " + id);
 }
 
-// Up to `count` bytes from `start`; a failing seek or read is logged and ends the reading early.
-std::string ReadRange(std::FILE* file, std::int64_t start, std::int64_t count) {
+}  // namespace
+
+std::string ReadSegment(std::FILE* file, std::int64_t start, std::int64_t count) {
   std::string bytes(static_cast<size_t>(count), '\0');
   size_t filled = 0;
   if (fseeko(file, start, SEEK_SET) != 0) {
@@ -49,8 +50,6 @@ std::string ReadRange(std::FILE* file, std::int64_t start, std::int64_t count) {
   bytes.resize(filled);
   return bytes;
 }
-
-}  // namespace
 
 bool UploadFile(const std::string& id, const std::string& url, const std::string& filepath,
                 const std::string& fieldname) {
@@ -78,7 +77,7 @@ bool UploadFileSegment(const std::string& id, const std::string& url, const std:
     Logger::Error("SendFileSegmentToServer error: endindex more than file length.");
     return false;
   }
-  std::string bytes = ReadRange(file.get(), start, end - start);
+  std::string bytes = ReadSegment(file.get(), start, end - start);
   file.reset();
   Logger::Infor("send log success");
   Send(id, url, filepath, std::move(bytes), fieldname);

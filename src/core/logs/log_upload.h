@@ -14,9 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tabla {
+
+// Up to `count` bytes of `file` from `start`: those read before the file ended or a read failed
+// (logged as an error), never a filled-up tail.
+std::string ReadSegment(std::FILE* file, std::int64_t start, std::int64_t count);
 
 bool UploadFile(const std::string& id, const std::string& url, const std::string& filepath,
                 const std::string& fieldname);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/links/net_links.h"
+#include "core/logs/log_upload.h"
 #include "engine/scene/web_await.h"
 #include "engine/web/web_request.h"
 #include "logs_fixture.h"
@@ -167,6 +168,19 @@ TEST_F(UploadTest, ASegmentLogWithoutItsHourOrWithAnEmptyRangeIsAnError) {
                 "SendSegmentLog Error, not found time=2026-12-30 09:30:00",
                 "SendFileSegmentToServer error: start is less then 0 or end start more than end.",
                 "send log error. local error."}));
+}
+
+// A day file cut short after its length was checked: the upload gets the bytes that were there.
+TEST(ReadSegmentTest, AFileThatEndsEarlyGivesOnlyTheBytesRead) {
+  testing::CoreEnv env;
+  const auto path = env.dir / "day";
+  testing::WriteFile(path, "0123456789");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::filesystem::resize_file(path, 6);
+  EXPECT_EQ(ReadSegment(file.get(), 2, 8), "2345");
+  EXPECT_EQ(env.Messages(engine::LogType::Error),
+            std::vector<std::string>{"SendFileSegmentToServer read failed: the file ended early"});
+  EXPECT_EQ(ReadSegment(file.get(), 1, 3), "123");
 }
 
 }  // namespace
