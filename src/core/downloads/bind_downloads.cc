@@ -1,6 +1,7 @@
 #include "core/downloads/bind_downloads.h"
 
 #include <lua.hpp>
+#include <optional>
 
 #include "core/downloads/www_file_util.h"
 #include "engine/lua/binding.h"
@@ -30,6 +31,11 @@ void AddScriptCoroutine(WWWFileUtil& self, const std::string& url, lua::Ref co) 
   self.AddDownloadCoroutine(url, std::move(stop));
 }
 
+// nil or "" for no cache file.
+void DownloadTexture(const std::string& url, const std::optional<std::string>& nativePath) {
+  WWWFileUtil::DownloadTexture(url, nativePath.value_or(""));
+}
+
 WWWFileUtil* Instance() {
   return WWWFileUtil::Instance();
 }
@@ -41,7 +47,7 @@ void BindDownloads(lua::State& state) {
   bind.Class<WWWFileUtil>("WWWFileUtil")
       .StaticProperty<&Instance>("Instance")
       .StaticMethod<&WWWFileUtil::DownloadText>("DownloadText")
-      .StaticMethod<&WWWFileUtil::DownloadTexture>("DownloadTexture")
+      .StaticMethod<&DownloadTexture>("DownloadTexture")
       .StaticMethod<&WWWFileUtil::DownloadMP4>("DownloadMP4")
       .StaticMethod<&WWWFileUtil::SetTextureFromCache>("SetTextureFromCache")
       .Method<&AddScriptCoroutine>("AddDownloadCoroutine")

@@ -106,7 +106,8 @@ TEST_F(DownloadsTest, AnImageDecodesToItsSizeIsCachedAsServedAndIsThenServedFrom
   EXPECT_EQ(testing::RunCommand("cmp " + cache + " " + (env.dir / "served.png").string()), 0);
 
   const double start = world->frame_time().time;
-  WWWFileUtil::DownloadTexture(server.Url("/image.png"), cache);
+  LuaModule::instance()->lua()->DoString("WWWFileUtil.DownloadTexture('" + server.Url("/image.png") + "', '" +
+                                         cache + "')");
   ASSERT_TRUE(RunUntilReports(2));
   EXPECT_EQ(image_requests, 1);
   EXPECT_GE(journal.times.back() - start, 0.03);
@@ -116,7 +117,8 @@ TEST_F(DownloadsTest, AnImageDecodesToItsSizeIsCachedAsServedAndIsThenServedFrom
 
 TEST_F(DownloadsTest, FailedImagesReportOnTheTextRoadAndCacheNothing) {
   const std::string cache = (env.dir / "cache/bad.png").string();
-  WWWFileUtil::DownloadTexture(server.Url("/missing.png"), cache);
+  LuaModule::instance()->lua()->DoString("WWWFileUtil.DownloadTexture('" + server.Url("/missing.png") +
+                                         "', nil)");
   WWWFileUtil::DownloadTexture(server.Url("/garbage.png"), cache);
   ASSERT_TRUE(RunUntilReports(2));
   std::sort(journal.events.begin(), journal.events.end());
