@@ -1,0 +1,182 @@
+#include "engine/device/device.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/base/log.h"
+#include "engine/java/answers.h"
+#include "engine/java/fixture.h"
+#include "engine/java/journal.h"
+#include "engine/scene/application.h"
+#include "engine/storage/settings.h"
+
+namespace engine {
+namespace {
+
+using java::Fixture;
+
+void Record(const char* cls, const char* method, nlohmann::ordered_json args, nlohmann::ordered_json result = {{"type", "void"}}) {
+  java::Journal::Global().Add({"device", cls, method, std::move(args), std::move(result)});
+}
+
+nlohmann::ordered_json Text(std::string_view s) {
+  return nlohmann::ordered_json::array({java::TypedText(s)});
+}
+
+std::string& LaunchUrl() {
+  static std::string url;
+  return url;
+}
+
+Delegate<void(const std::string&)>& DeepLinkEvent() {
+  static Delegate<void(const std::string&)> event;
+  return event;
+}
+
+bool ValidUtf8(std::string_view s, std::string* reason) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      *reason = "it is not valid UTF-8";
+      return false;
+    }
+    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t >> 6) != 2) {
+        *reason = "it is not valid UTF-8";
+        return false;
+      }
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      *reason = "it is not valid UTF-8";
+      return false;
+    }
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+      *reason = "it holds a control character";
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Device::deviceModel() {
+  return Fixture::Global().FactString("model", "SM A1");
+}
+
+std::string Device::operatingSystem() {
+  return Fixture::Global().FactString("os", "Android 13");
+}
+
+void Device::Vibrate() {
+  Record("Handheld", "Vibrate", nlohmann::ordered_json::array());
+}
+
+bool Device::HasUserAuthorizedPermission(std::string_view permission) {
+  return java::PermissionGranted(Fixture::Global(), permission);
+}
+
+void Device::RequestUserPermission(std::string_view permission) {
+  Fixture& fixture = Fixture::Global();
+  bool grant = fixture.FactBool("grantOnRequest", true);
+  if (grant) {
+    nlohmann::json table = fixture.Fact("permissions");
+    if (!table.is_object()) table = nlohmann::json::object();
+    table[std::string(permission)] = true;
+    fixture.SetFact("permissions", table);
+  }
+  Record("Permission", "RequestUserPermission", Text(permission), {{"type", "boolean"}, {"value", grant}});
+}
+
+NetworkReachability Device::internetReachability() {
+  std::string r = Fixture::Global().FactString("reachability", "wifi");
+  if (r == "none") return NetworkReachability::NotReachable;
+  if (r == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+int Device::screenWidth() {
+  return static_cast<int>(Settings::Global().GetInt("player.screenWidth", 1920));
+}
+
+int Device::screenHeight() {
+  return static_cast<int>(Settings::Global().GetInt("player.screenHeight", 1080));
+}
+
+Rect Device::safeArea() {
+  nlohmann::json area = Fixture::Global().Fact("safeArea");
+  if (area.is_array() && area.size() == 4 && std::all_of(area.begin(), area.end(), [](auto& v) { return v.is_number(); }))
+    return {area[0].get<float>(), area[1].get<float>(), area[2].get<float>(), area[3].get<float>()};
+  return {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())};
+}
+
+std::string Device::identifier() {
+  return Settings::Global().GetString("platform.packageId", "com.tabla.app");
+}
+
+void Device::OpenURL(const std::string& url) {
+  Record("Application", "OpenURL", Text(url));
+  Application::OpenURL(url);
+}
+
+const std::string& Device::absoluteURL() {
+  return LaunchUrl();
+}
+
+void Device::SetLaunchUrl(std::string url) {
+  LaunchUrl() = std::move(url);
+}
+
+void Device::ActivateDeepLink(const std::string& url) {
+  Record("Application", "deepLinkActivated", Text(url));
+  LaunchUrl() = url;
+  for (const auto& listener : DeepLinkEvent().listeners()) {
+    try {
+      listener->Invoke(url);
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), "in a deep-link listener");
+    }
+  }
+}
+
+Delegate<void(const std::string&)>& Device::DeepLinkActivated() {
+  return DeepLinkEvent();
+}
+
+void Device::Reset() {
+  LaunchUrl().clear();
+  DeepLinkEvent() = nullptr;
+}
+
+bool IsAcceptableDeepLink(std::string_view url, std::string* reason) {
+  if (url.empty()) {
+    *reason = "it is empty";
+    return false;
+  }
+  if (url.size() > 8192) {
+    *reason = fmt::format("it is {} bytes long (at most 8192)", url.size());
+    return false;
+  }
+  if (!ValidUtf8(url, reason)) return false;
+  size_t colon = url.find(':');
+  bool scheme = colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
+  for (size_t i = 1; scheme && i < colon; ++i) {
+    char c = url[i];
+    scheme = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  }
+  if (!scheme) {
+    *reason = "it does not start with a URI scheme";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

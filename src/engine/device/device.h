@@ -1,0 +1,60 @@
+// Device: the simulated phone's services, from the fixture's device facts (engine/java/fixture.h)
+// and the settings. Every action is journaled with the kind "device".
+//
+// Facts: model ("SM A1"), os ("Android 13"), reachability ("wifi", "carrier" or "none"; "wifi"),
+// safeArea ([x, y, width, height] in pixels from the bottom-left; the whole screen), permissions and
+// grantOnRequest (see java/answers.h). Settings: "platform.packageId" (the package identifier,
+// "com.tabla.app"), "player.screenWidth" and "player.screenHeight" (1920 by 1080).
+//
+// The launch URL is what the player was started with (--deep-link); ActivateDeepLink is a deep link
+// that opens the running app: it becomes the absolute URL and DeepLinkActivated fires. Main thread,
+// except where said.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/delegate.h"
+#include "engine/base/rect.h"
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+class Device {
+ public:
+  static std::string deviceModel();
+  static std::string operatingSystem();
+
+  // The engine's short vibration.
+  static void Vibrate();
+
+  static bool HasUserAuthorizedPermission(std::string_view permission);
+  // Granted at once unless the fact grantOnRequest is false; the answer is not reported.
+  static void RequestUserPermission(std::string_view permission);
+
+  static NetworkReachability internetReachability();
+
+  static Rect safeArea();
+  static int screenWidth();
+  static int screenHeight();
+
+  static std::string identifier();
+
+  // Opens the URL in the system browser: journaled and logged, never through a shell.
+  static void OpenURL(const std::string& url);
+
+  static const std::string& absoluteURL();
+  static void SetLaunchUrl(std::string url);
+  static void ActivateDeepLink(const std::string& url);
+  static Delegate<void(const std::string&)>& DeepLinkActivated();
+
+  // Tests: no launch URL, no listeners.
+  static void Reset();
+};
+
+// A deep link the host accepts: valid UTF-8 without control characters, at most 8 KiB, starting
+// with a URI scheme ("tabla:", "https:"). Otherwise false, with the reason.
+bool IsAcceptableDeepLink(std::string_view url, std::string* reason);
+
+}  // namespace engine
