@@ -7,6 +7,7 @@
 #include "core/lua/lua_bindings.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
+#include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
 
@@ -24,6 +25,7 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindPlatform);
 }
 
 }  // namespace tabla

@@ -20,9 +20,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: tabla-player [--app DIR] [--data DIR] [--cache DIR] [--platform android|desktop]\n"
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
-    "                    [--settings FILE]\n"
+    "                    [--settings FILE] [--deep-link URL]\n"
     "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
-    "dialog confirm, dialog cancel\n";
+    "dialog confirm, dialog cancel, java ..., device ..., screen load FILE, sdk ...\n";
 
 std::atomic<bool> stop_signal{false};
 
@@ -84,6 +84,8 @@ engine::PlayerOptions ParseArguments(int argc, char** argv) {
       options.fps = static_cast<int>(ParseLong(arg, value()));
     } else if (arg == "--virtual-clock") {
       options.virtual_clock = true;
+    } else if (arg == "--deep-link") {
+      options.deep_link = value();
     } else if (arg == "--log-all") {
       options.log_all = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -1,5 +1,6 @@
-// The platform layer's part of the composition: its component types (Tovenkit), the core's SDK
-// wrapper and device plugin links, the crash-report file and the system language.
+// The platform layer's part of the composition: its component types (SDKMgr, Tovenkit, the
+// attribution components), the core's links (SDK wrappers, device plugin, device facade), the crash
+// reporter as the sink of crash reports and the system language.
 #pragma once
 
 namespace tabla {

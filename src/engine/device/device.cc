@@ -68,6 +68,13 @@ bool ValidUtf8(std::string_view s, std::string* reason) {
 
 }  // namespace
 
+namespace {
+LocationService::Status& LocationStatus() {
+  static LocationService::Status status = LocationService::Status::Stopped;
+  return status;
+}
+}  // namespace
+
 std::string Device::deviceModel() {
   return Fixture::Global().FactString("model", "SM A1");
 }
@@ -153,7 +160,38 @@ Delegate<void(const std::string&)>& Device::DeepLinkActivated() {
 
 void Device::Reset() {
   LaunchUrl().clear();
+  LocationStatus() = LocationService::Status::Stopped;
   DeepLinkEvent() = nullptr;
+}
+
+bool LocationService::isEnabledByUser() {
+  return Fixture::Global().FactBool("locationEnabled", true);
+}
+
+LocationService::Status LocationService::status() {
+  return LocationStatus();
+}
+
+void LocationService::Start(float desired_accuracy_meters, float update_distance_meters) {
+  Record("LocationService", "Start",
+         nlohmann::ordered_json::array({{{"type", "float"}, {"value", desired_accuracy_meters}},
+                                        {{"type", "float"}, {"value", update_distance_meters}}}));
+  LocationStatus() = isEnabledByUser() ? Status::Running : Status::Failed;
+}
+
+void LocationService::Stop() {
+  Record("LocationService", "Stop", nlohmann::ordered_json::array());
+  LocationStatus() = Status::Stopped;
+}
+
+float LocationService::latitude() {
+  nlohmann::json v = Fixture::Global().Fact("latitude");
+  return v.is_number() ? v.get<float>() : 14.5995f;
+}
+
+float LocationService::longitude() {
+  nlohmann::json v = Fixture::Global().Fact("longitude");
+  return v.is_number() ? v.get<float>() : 120.9842f;
 }
 
 bool IsAcceptableDeepLink(std::string_view url, std::string* reason) {

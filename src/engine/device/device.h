@@ -53,6 +53,19 @@ class Device {
   static void Reset();
 };
 
+// The location service: on when the fact locationEnabled is (true by default); Start and Stop are
+// journaled; the last fix is the facts latitude and longitude (14.5995, 120.9842).
+class LocationService {
+ public:
+  enum class Status { Stopped = 0, Initializing = 1, Running = 2, Failed = 3 };
+  static bool isEnabledByUser();
+  static Status status();
+  static void Start(float desired_accuracy_meters, float update_distance_meters);
+  static void Stop();
+  static float latitude();
+  static float longitude();
+};
+
 // A deep link the host accepts: valid UTF-8 without control characters, at most 8 KiB, starting
 // with a URI scheme ("tabla:", "https:"). Otherwise false, with the reason.
 bool IsAcceptableDeepLink(std::string_view url, std::string* reason);

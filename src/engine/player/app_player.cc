@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/player/platform_commands.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -67,6 +68,7 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   }
   PlayerPrefs::Bind(preferences_.get());
   Resources::ClearCache();
+  ConfigureSimulatedPlatform(options_);
 
   WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
   try {
@@ -118,7 +120,7 @@ void AppPlayer::ApplyCommand(const std::string& line) {
   std::istringstream in(line);
   std::string verb;
   in >> verb;
-  if (verb.empty()) return;
+  if (verb.empty() || RunPlatformCommand(line)) return;
   if (verb == "pause") {
     world_->SetApplicationPaused(true);
   } else if (verb == "resume") {
@@ -144,7 +146,7 @@ void AppPlayer::ApplyCommand(const std::string& line) {
       world_->PostMessage(object, method, text);
     }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key)", verb));
+    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, java, device, screen, sdk)", verb));
   }
 }
 

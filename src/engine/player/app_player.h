@@ -8,7 +8,8 @@
 // "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent".
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
-// to a named object), "key NAME" (a key tapped in the next frame).
+// to a named object), "key NAME" (a key tapped in the next frame), and the simulated platform's
+// commands (platform_commands.h).
 #pragma once
 
 #include <atomic>
@@ -43,6 +44,7 @@ struct PlayerOptions {
   bool log_all = false;
   std::optional<long> frames;
   std::optional<double> seconds;
+  std::string deep_link;  // the URL the app is launched with (the simulated platform's launch URL)
 };
 
 // The default data and cache folders for an app folder, under $XDG_DATA_HOME and $XDG_CACHE_HOME

@@ -1,0 +1,161 @@
+// Tovenkit's image loads and saves.
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/base/logger.h"
+#include "engine/assets/texture.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/device/device.h"
+#include "engine/device/screen_buffer.h"
+#include "engine/scene/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "platform/native/native_event_const.h"
+#include "platform/native/native_utils.h"
+#include "platform/tovenkit/tovenkit.h"
+
+namespace tabla {
+namespace {
+
+// A name the scripts give must stay inside the data folder.
+bool SafeName(const std::string& name) {
+  std::filesystem::path p(name);
+  if (p.is_absolute() || name.find('\0') != std::string::npos) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+engine::Handle<engine::GameObject>& ScreenshotCameraObj() {
+  static engine::Handle<engine::GameObject> object;
+  return object;
+}
+
+void RaiseSaveError(const std::string& error) {
+  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(NativeEventConst::IMAGE_SAVE_ERROR)}, {"error", error}});
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> Tovenkit::LoadImageFromFile(const std::string& path) {
+  if (path == "Cancelled") return nullptr;
+  std::optional<std::string> bytes = engine::files::TryReadBytes(path);
+  if (!bytes) {
+    Logger::Warning(fmt::format("Tovenkit.LoadImageFromFile: cannot read the image {}; no image delivered", path));
+    return nullptr;
+  }
+  auto texture = engine::Texture2D::Create(128, 128, engine::TextureFormat::RGB24, false);
+  std::string error;
+  if (!texture->LoadImage(*bytes, &error)) {
+    Logger::Warning(fmt::format("Tovenkit.LoadImageFromFile: {} does not decode ({}); no image delivered", path, error));
+    return nullptr;
+  }
+  return texture;
+}
+
+std::shared_ptr<engine::Texture2D> Tovenkit::ReadArea(engine::RenderTexture* source, const engine::Rect& area) {
+  engine::Rect rect = area;
+  if (rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0)
+    rect = {0, 0, static_cast<float>(engine::Device::screenWidth()), static_cast<float>(engine::Device::screenHeight())};
+  auto texture = engine::Texture2D::Create(static_cast<int>(std::lround(rect.width)),
+                                           static_cast<int>(std::lround(rect.height)), engine::TextureFormat::RGB24);
+  if (!texture) throw std::invalid_argument(fmt::format("cannot read a {}x{} area of the screen", rect.width, rect.height));
+  engine::RenderTexture* previous = engine::RenderTexture::active();
+  engine::RenderTexture::set_active(source);
+  engine::ReadPixels(*texture, rect, 0, 0);
+  engine::RenderTexture::set_active(previous);
+  return texture;
+}
+
+engine::Routine Tovenkit::SaveRoutine(std::shared_ptr<engine::Texture2D> texture, std::string fileName,
+                                      std::string albumName, std::string fileType, ImageType type) {
+  const bool png = fileType == "png";
+  const std::string file = fileName + (png ? ".png" : ".jpg");
+  const bool android = engine::Application::isAndroid();
+  const bool album = type == ImageType::SCREENSHOT && android;
+  std::filesystem::path path = std::filesystem::path(engine::Application::persistentDataPath());
+  if (album) path /= albumName;
+  path /= file;
+  bool written = false;
+  if (!SafeName(file) || (album && !SafeName(albumName))) {
+    RaiseSaveError(fmt::format("the name {} is not a relative path inside the data folder", album ? albumName + "/" + file : file));
+  } else {
+    try {
+      std::vector<uint8_t> bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG();
+      if (bytes.empty()) throw std::runtime_error("the image could not be encoded");
+      engine::files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      written = true;
+    } catch (const std::exception& e) {
+      RaiseSaveError(e.what());
+    }
+  }
+  if (android) co_await engine::WaitForSecondsRealtime(0.5);
+  const char* event = type == ImageType::SCREENSHOT ? NativeEventConst::SCREEN_SHOT : NativeEventConst::IMAGE_SAVE;
+  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(event)}, {"res", written}, {"path", path.string()}});
+}
+
+void Tovenkit::SaveImage(engine::Texture2D* texture, const std::string& fileName, const std::string& fileType) {
+  Logger::Infor("Save image to gallery " + fileName);
+  if (!texture) throw std::invalid_argument("SaveImage: no texture");
+  auto copy = engine::Texture2D::Create(texture->width(), texture->height(), texture->format());
+  copy->SetPixels32(texture->GetPixels32());
+  Instance()->StartCoroutine(SaveRoutine(std::move(copy), fileName, "", fileType, ImageType::IMAGE), "Tovenkit.SaveImage");
+}
+
+engine::Routine Tovenkit::ScreenshotRoutine(std::string fileName, std::string albumName, std::string fileType,
+                                            engine::Rect area, bool camera) {
+  co_await engine::WaitForEndOfFrame();
+  std::shared_ptr<engine::Texture2D> texture;
+  if (camera) {
+    engine::RenderTexture rt(engine::Device::screenWidth(), engine::Device::screenHeight(), 0);
+    engine::RenderCamera(rt);
+    texture = ReadArea(&rt, area);
+  } else {
+    texture = ReadArea(nullptr, area);
+  }
+  co_await SaveRoutine(std::move(texture), std::move(fileName), std::move(albumName), std::move(fileType),
+                       ImageType::SCREENSHOT);
+}
+
+void Tovenkit::SaveScreenshot(const std::string& fileName, const std::string& albumName, const std::string& fileType,
+                              const engine::Rect& screenArea) {
+  Logger::Infor("Save screenshot to gallery " + fileName);
+  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, false), "Tovenkit.SaveScreenshot");
+}
+
+void Tovenkit::SaveCameraScreenshot(engine::Component* camera, const std::string& fileName,
+                                    const std::string& albumName, const std::string& fileType,
+                                    const engine::Rect& screenArea) {
+  (void)camera;  // a camera's render is the screen's picture here
+  Logger::Infor("Save screenshot to gallery " + fileName);
+  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, true),
+                             "Tovenkit.SaveCameraScreenshot");
+}
+
+void Tovenkit::CreateScreenShotCamera() {
+  if (ScreenshotCameraObj()) return;
+  engine::GameObject* object = engine::World::Require().CreateGameObject("ScreenShotCamera");
+  object->set_layer(8);
+  object->transform()->set_localPosition({0, 0, 0});
+  object->transform()->set_localScale({0.002777778f, 0.002777778f, 0.002777778f});
+  ScreenshotCameraObj() = engine::Handle<engine::GameObject>(object);
+}
+
+void Tovenkit::ScreenShotCameraSaveImage(const std::string& fileName, const std::string& albumName,
+                                         const std::string& fileType, const engine::Rect& screenArea) {
+  if (!ScreenshotCameraObj()) {
+    engine::Log::Error("ScreenShotCameraSaveImage: CreateScreenShotCamera has not run");
+    return;
+  }
+  engine::RenderTexture rt(engine::Device::screenWidth(), engine::Device::screenHeight(), 24);
+  engine::RenderCamera(rt);
+  std::shared_ptr<engine::Texture2D> texture = ReadArea(&rt, screenArea);
+  Instance()->StartCoroutine(SaveRoutine(std::move(texture), fileName, albumName, fileType, ImageType::SCREENSHOT),
+                             "Tovenkit.ScreenShotCameraSaveImage");
+}
+
+}  // namespace tabla
