@@ -43,6 +43,23 @@ local function on_packet(cmd, body)
   end
 end
 
+-- The platform: native events registered under their own names and logged as "native NAME TEXT";
+-- the simulated Java side answers from java_fixture.json.
+local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink" }
+local native_ids = {}
+
+local function start_platform()
+  for _, name in ipairs(NATIVE_EVENTS) do
+    SDKMgr.Instance:RegisterOperateType(name, name)
+    native_ids[name] = true
+  end
+  Tovenkit.ShowConfirm("Tabla", "Play another round?", nil, "Yes", "No")
+  Tovenkit.PickContact()
+  Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
+  Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
+  SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+end
+
 function Main()
   -- Preferences survive a start with the same build time stamp; a new stamp wipes them.
   local starts = PersistentDataMgr.GetInt("demo.starts", 0) + 1
@@ -52,6 +69,7 @@ function Main()
     MultiLanguageUtil.GetPlayerLanguageShort()))
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
+  start_platform()
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
@@ -79,6 +97,10 @@ function LuaAPI.Http.OnNotify(id, result)
 end
 
 function LuaAPI.Native.OnNotify(id, arg)
+  if native_ids[id] then
+    log("native " .. id .. " " .. tostring(arg))
+    return
+  end
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
