@@ -44,6 +44,24 @@ nlohmann::json PlainArgs(const std::vector<Value>& args) {
   return out;
 }
 
+// Messages sent while a call is answered go out after the call is journaled.
+thread_local std::vector<SendSpec>* held_sends = nullptr;
+
+class HoldSends {
+ public:
+  HoldSends() : outer_(held_sends) { held_sends = &sends_; }
+  ~HoldSends() { held_sends = outer_; }
+  // Stops holding; gives what was held.
+  std::vector<SendSpec> Take() {
+    held_sends = outer_;
+    return std::move(sends_);
+  }
+
+ private:
+  std::vector<SendSpec>* outer_;
+  std::vector<SendSpec> sends_;
+};
+
 Value Zero(Type type) {
   switch (type) {
     case Type::Void: return Value();
@@ -142,9 +160,17 @@ Value Bridge::Invoke(const std::string& class_name, MemberKind kind, std::string
   const Type declared = kind == MemberKind::Constructor ? Type::Object : ResultType(member->descriptor);
   Fixture& fixture = Fixture::Global();
   Value value;
+  HoldSends held;
+  auto send_held = [&] {
+    for (auto& send : held.Take()) Send(std::move(send));
+  };
   if (auto rule = fixture.Match(class_name, name, PlainArgs(args))) {
     for (auto& send : rule->sends) Send(std::move(send));
-    if (rule->throw_text) throw fail(Exception::FromText(*rule->throw_text));
+    if (rule->throw_text) {
+      Exception e = fail(Exception::FromText(*rule->throw_text));
+      send_held();
+      throw e;
+    }
     try {
       value = rule->result ? Value::FromJson(declared, *rule->result) : Zero(declared);
     } catch (const std::invalid_argument& e) {
@@ -156,13 +182,16 @@ Value Bridge::Invoke(const std::string& class_name, MemberKind kind, std::string
     try {
       value = answer(call);
     } catch (const Exception& e) {
-      throw fail(e);
+      Exception failed = fail(e);
+      send_held();
+      throw failed;
     }
   } else {
     value = Zero(declared);
   }
   entry.result = value.type() == Type::String && !value.is_null() ? TypedText(value.string()) : value.Typed();
   Journal::Global().Add(std::move(entry));
+  send_held();
   return result == Type::Void ? Value() : value;
 }
 
@@ -188,6 +217,10 @@ void Bridge::RunOnUiThread(const Value& object, std::function<void()> runnable) 
 }
 
 void Bridge::Send(SendSpec send) {
+  if (held_sends) {
+    held_sends->push_back(std::move(send));
+    return;
+  }
   nlohmann::ordered_json args = nlohmann::ordered_json::array();
   args.push_back(TypedText(send.text));
   Journal::Global().Add({"send", send.object, send.method, args});
