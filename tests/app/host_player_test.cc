@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -119,3 +120,30 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
 }
 
 }  // namespace
+
+// The simulated Android platform: the demo's fixture answers its requests, a deep link typed on
+// standard input reaches the scripts, and the journal holds the Java calls without the settings.
+TEST_F(HostPlayerTest, TheDemoReachesThePlatformAndItsAnswersComeBack) {
+  std::string out;
+  ASSERT_EQ(Run("--frames 300 --log-all", After("native OnScreenShot", "device deeplink tabla://room/7"), &out), 0);
+  const std::string shot = (dir / "data/Tabla/demo_screen.png").string();
+  for (const std::string& line : std::vector<std::string>{
+           R"(native OnDialogPress {"Method":"OnDialogPress","res":true})",
+        R"(native OnPickContact {"Method":"OnPickContact","name":"Ana","number":"09171234567","email":""})",
+        R"(native OnScreenShot {"Method":"OnScreenShot","res":true,"path":")" + shot + "\"}",
+        R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/7"})"})
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  std::string check;
+  ASSERT_EQ(RunCommand("python3 -c \"import json, struct, sys\n"
+                       "lines = [json.loads(l) for l in open(sys.argv[1], encoding='utf-8')]\n"
+                       "mail = [l for l in lines if l['method'] == 'sendEmail'][0]\n"
+                       "login = [l for l in lines if l['method'] == 'Login'][0]\n"
+                       "png = open(sys.argv[2], 'rb').read()\n"
+                       "print([a['value'] for a in mail['args']], login['thread'], struct.unpack('>II', png[16:24]))\" " +
+                           (dir / "data/PlatformJournal.jsonl").string() + " " + shot,
+                       &check),
+            0);
+  EXPECT_EQ(check, "['ana@example.com', '', '', 'Tabla', 'See you at the table', ''] ui (1920, 1080)\n");
+  EXPECT_FALSE(Has(out, "demoattributiontoken"));
+  EXPECT_FALSE(Has(ReadFile(dir / "data/PlatformJournal.jsonl"), "demoattributiontoken"));
+}
