@@ -96,12 +96,16 @@ void NativeUtils::CallBackToLua(const std::optional<NativeEventArgs>& args) {
       Logger::Warning("Arguments or SDKMgr.Instance is null, callback failed!");
       return;
     }
-    bool has_method = std::any_of(args->begin(), args->end(), [](auto& p) { return p.first == "Method"; });
-    if (!has_method) {
+    auto method = std::find_if(args->rbegin(), args->rend(), [](auto& p) { return p.first == "Method"; });
+    if (method == args->rend()) {
       Logger::Warning("当前回调参数中找不到NativeEventConst.EVENT_ID_KEY， 回调失败！");
       return;
     }
-    SDKMgr::Instance()->AndroidNotifyHandle(WriteEventMap(*args));
+    // The event's name as the native module reads it from the text: a text as it is, any other
+    // value as its JSON.
+    const std::string* name = std::get_if<std::string>(&method->second);
+    std::string text = WriteEventMap(*args);
+    SDKMgr::Instance()->NotifyWritten(name ? *name : WriteEventValue(method->second), text);
   } catch (const std::exception& e) {
     Logger::Warning(e.what());
   }

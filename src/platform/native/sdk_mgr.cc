@@ -67,14 +67,25 @@ void SDKMgr::AndroidNotifyHandle(const std::string& jsonStr) {
   module->NotifyHandle(jsonStr);
 }
 
-void SDKMgr::OnNotifyMessage(const std::string& jsonStr) {
-  nlohmann::json parsed = nlohmann::json::parse(jsonStr, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Logger::Warning(fmt::format("SDKMgr.AndroidNotifyHandle: the message is not a JSON object ({} bytes); nothing delivered",
-                                jsonStr.size()));
+void SDKMgr::NotifyWritten(const std::string& method, const std::string& jsonStr) {
+  NativeModule* module = FindNativeModule();
+  if (!module) {
+    Logger::Warning(fmt::format("AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = {} ",
+                                engine::java::Redact(jsonStr)));
     return;
   }
-  AndroidNotifyHandle(jsonStr);
+  module->NotifyHandle(method, jsonStr);
+}
+
+void SDKMgr::OnNotifyMessage(const std::string& jsonStr) {
+  // The native module parses the text once; what it refuses is reported here without the text.
+  try {
+    AndroidNotifyHandle(jsonStr);
+  } catch (const nlohmann::json::exception& e) {
+    Logger::Warning(fmt::format("SDKMgr.AndroidNotifyHandle: the message is not JSON ({}); nothing delivered", e.id));
+  } catch (const std::invalid_argument&) {
+    Logger::Warning("SDKMgr.AndroidNotifyHandle: the message is not a JSON object; nothing delivered");
+  }
 }
 
 void SDKMgr::Save2PlayerPrefs(const std::string& jsonStr) {

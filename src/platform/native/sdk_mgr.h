@@ -35,6 +35,9 @@ class SDKMgr final : public engine::Component {
   void RemoveOperateType(const std::string& type, const std::string& id);
   // Throws what the native module throws (a text that is not a JSON object, a script error).
   void AndroidNotifyHandle(const std::string& jsonStr);
+  // AndroidNotifyHandle for a text the host wrote itself, whose "Method" is `method`: the same
+  // delivery without reading the text again.
+  void NotifyWritten(const std::string& method, const std::string& jsonStr);
   void Save2PlayerPrefs(const std::string& jsonStr);
   void TextureNotifyHandle(const std::string& isSuc, engine::Texture2D* tex);
   void didReceiveConversionData(const std::string& conversionData);

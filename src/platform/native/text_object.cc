@@ -86,6 +86,46 @@ class FlatSax : public nlohmann::json_sax<json> {
   std::string error_;
 };
 
+// A JSON string; bytes that are not valid UTF-8 become U+FFFD, as the JSON writer's replace mode does.
+void WriteString(std::string& out, std::string_view text) {
+  out += '"';
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      static const char* kShort[] = {"\\b", "\\t", "\\n", "", "\\f", "\\r"};
+      if (c >= 8 && c <= 13 && c != 11) {
+        out += kShort[c - 8];
+      } else {
+        out += fmt::format("\\u{:04x}", c);
+      }
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // Copy a well-formed UTF-8 sequence; replace anything else.
+      size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+      bool ok = n > 0 && i + n <= text.size();
+      uint32_t cp = ok ? (c & (0x7F >> n)) : 0;
+      for (size_t k = 1; ok && k < n; ++k) {
+        const unsigned char t = static_cast<unsigned char>(text[i + k]);
+        ok = (t >> 6) == 2;
+        cp = (cp << 6) | (t & 0x3F);
+      }
+      static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+      ok = ok && cp >= kMin[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+      if (ok) {
+        out.append(text.substr(i, n));
+        i += n - 1;
+      } else {
+        out += "\xEF\xBF\xBD";
+      }
+    }
+  }
+  out += '"';
+}
+
 void WriteValue(std::string& out, const NativeEventValue& v) {
   std::visit(
       [&out](const auto& x) {
@@ -101,7 +141,7 @@ void WriteValue(std::string& out, const NativeEventValue& v) {
         } else if constexpr (std::is_same_v<T, double>) {
           out += json(x).dump();
         } else {
-          out += json(x).dump(-1, ' ', false, json::error_handler_t::replace);
+          WriteString(out, x);
         }
       },
       v);
@@ -129,11 +169,17 @@ std::string WriteEventMap(const NativeEventArgs& map) {
   for (const auto& [key, value] : map) {
     if (!first) out += ',';
     first = false;
-    out += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+    WriteString(out, key);
     out += ':';
     WriteValue(out, value);
   }
   return out + "}";
+}
+
+std::string WriteEventValue(const NativeEventValue& value) {
+  std::string out;
+  WriteValue(out, value);
+  return out;
 }
 
 std::string FloatJsonText(float value) {

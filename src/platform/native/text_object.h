@@ -38,6 +38,8 @@ struct TextObject {
 TextObject ParseTextObject(std::string_view json);
 
 std::string WriteEventMap(const NativeEventArgs& map);
+// One value as WriteEventMap writes it.
+std::string WriteEventValue(const NativeEventValue& value);
 // The shortest text that reads back as the same float: 121 gives "121", 0.1f gives "0.1".
 std::string FloatJsonText(float value);
 
