@@ -33,13 +33,7 @@ class AttributionTest : public ::testing::Test {
     ThirdPartyConst::Reset();
     engine::Resources::ClearCache();
   }
-  std::vector<std::string> Raised() const {
-    std::vector<std::string> out;
-    const std::string head = "AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = ";
-    for (const auto& w : env.Warnings())
-      if (w.rfind(head, 0) == 0) out.push_back(w.substr(head.size(), w.size() - head.size() - 1));
-    return out;
-  }
+  std::vector<std::string> Raised() const { return env.Raised(); }
   AdjustToolKit& Adjust() { return *AdjustToolKit::Instance(); }
 
   PlatformEnv env;

@@ -24,14 +24,7 @@ class ImageSaveTest : public ::testing::Test {
     Tovenkit::Instance();
     // Events reach the log as the "not intit SDKMoudle" warning: there is no native module here.
   }
-  // The native events raised so far, from the warnings that carry them.
-  std::vector<std::string> Raised() const {
-    std::vector<std::string> out;
-    const std::string head = "AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = ";
-    for (const auto& w : env.Warnings())
-      if (w.rfind(head, 0) == 0) out.push_back(w.substr(head.size(), w.size() - head.size() - 1));
-    return out;
-  }
+  std::vector<std::string> Raised() const { return env.Raised(); }
   // Steps frames until `n` events were raised (at most 200).
   void RunUntilRaised(size_t n) {
     for (int i = 0; i < 200 && Raised().size() < n; ++i) {

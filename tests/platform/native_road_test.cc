@@ -18,13 +18,8 @@
 namespace tabla {
 namespace {
 
-constexpr const char* kMainLua = R"(
-LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
-local function say(...)
-  local parts = {}
-  for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  Logger.Infor("script " .. table.concat(parts, " "))
-end
+// The journal's test scripts, with the events registered and textures shown by their size.
+const std::string kMainLua = std::string(testing::kJournalMainLua) + R"(
 function Main()
   local mgr = SDKMgr.Instance
   for _, name in ipairs({"OnDialogPress", "OnPickContact", "OnImagePicked", "IosContactReply", "onAdJustDeepLink",
@@ -36,7 +31,6 @@ function Main()
   Tovenkit.OnDownload = function(progress) say("download", progress) end
   say("Main")
 end
-function LuaAPI.Tcp.OnStart() say("OnStart") end
 function LuaAPI.GameUpdate() end
 function LuaAPI.Native.OnNotify(id, arg)
   if type(arg) == "userdata" then arg = "texture " .. arg.width .. "x" .. arg.height end

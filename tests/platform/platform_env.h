@@ -23,6 +23,15 @@ class PlatformEnv {
     AdjustToolKit::Instance()->Reset();
   }
   std::vector<std::string> Warnings() const { return sim.Messages(engine::LogType::Warning); }
+  // The native events raised so far where no native module runs: they reach the log as the
+  // "not intit SDKMoudle" warning, which carries their text.
+  std::vector<std::string> Raised() const {
+    std::vector<std::string> out;
+    const std::string head = "AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = ";
+    for (const auto& w : Warnings())
+      if (w.rfind(head, 0) == 0) out.push_back(w.substr(head.size(), w.size() - head.size() - 1));
+    return out;
+  }
   std::vector<std::string> Errors() const { return sim.Messages(engine::LogType::Error); }
 
   CoreEnv core;

@@ -152,18 +152,10 @@ bool ResultFits(Type asked, std::string_view declared) {
   }
 }
 
+// What a call asks for: the result type's descriptor ("V" for a void call, java.lang.Object for any
+// reference).
 std::string AskedResultDescriptor(Type result) {
-  switch (result) {
-    case Type::Void: return "V";
-    case Type::Boolean: return "Z";
-    case Type::Int: return "I";
-    case Type::Long: return "J";
-    case Type::Float: return "F";
-    case Type::String: return "Ljava/lang/String;";
-    case Type::StringArray: return "[Ljava/lang/String;";
-    case Type::Object: return "Ljava/lang/Object;";
-  }
-  return "V";
+  return Value::Null(result).Descriptor();
 }
 
 }  // namespace
