@@ -207,6 +207,14 @@ TEST(JavaContractTest, WithoutAnSdkObjectRequestsWarnAndVibratorsStillSayTrue) {
   EXPECT_EQ(env.sim.Journal().size(), 1u);  // getSDkObj, once
 }
 
+TEST(JavaContractTest, AddImageToGalleryMakesTheDevicePluginFirst) {
+  PlatformEnv env;
+  ASSERT_EQ(Tovenkit::Current(), nullptr);
+  Tovenkit::AddImageToGalleryV2("/p.png", "Album");
+  EXPECT_NE(Tovenkit::Current(), nullptr);
+  EXPECT_EQ(Calls(env, 0), (std::vector<std::string>{"static TovenkitCtr.addImageToGalleryV2(String:/p.png, String:Album)"}));
+}
+
 TEST(JavaContractTest, OffAndroidTheDevicePluginAnswersNeutrallyAndNothingIsJournaled) {
   PlatformEnv env(engine::Platform::Desktop);
   EXPECT_EQ(Tovenkit::GetCountryCode(), std::nullopt);
