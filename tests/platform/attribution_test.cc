@@ -217,6 +217,15 @@ TEST_F(AttributionTest, CrashReportsCarryTheGameInfoAndCaughtExceptionsOnceTheHa
   EXPECT_EQ(out,
             "Early | before the reporter started | None None None\n"
             "UncaughtException | faulty update | 42 demo 1.2.3\n");
+  // Debug mode (off here) would log each report; on, it does.
+  auto infos = env.sim.Messages(engine::LogType::Info);
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "CrashReporter: reported Late"), 0);
+  AppConst::DebugMode = true;
+  BuglyToolkit::Instance()->OnInit();
+  AppConst::DebugMode = false;
+  CrashReport::Report("Late", "after", "");
+  infos = env.sim.Messages(engine::LogType::Info);
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "CrashReporter: reported Late"), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/native/sdk_mgr.h"
 #include "platform/platform_setup.h"
 #include "platform/tovenkit/tovenkit.h"
+#include "engine/scene/scene_manager.h"
 #include "support/host_fixture.h"
 #include "support/media_image_peers.h"
 #include "support/sim_platform.h"
@@ -164,7 +165,7 @@ TEST_F(NativeRoadTest, MessagesBeforeSDKMgrExistsAreLostAndEventsAfterTheModules
 }
 
 TEST_F(NativeRoadTest, SDKMgrAndTovenkitAreMadeAnewAfterASceneLoad) {
-  SDKMgr* first = SDKMgr::Instance();
+  SDKMgr::Instance();
   Tovenkit* kit = Tovenkit::Instance();
   EXPECT_EQ(Tovenkit::Instance(), kit);
   // A second Tovenkit destroys its own object.
@@ -172,15 +173,31 @@ TEST_F(NativeRoadTest, SDKMgrAndTovenkitAreMadeAnewAfterASceneLoad) {
   twin->AddComponent<Tovenkit>();
   Frames(1);
   EXPECT_EQ(engine::GameObject::Find("Twin"), nullptr);
-  engine::Destroy(first->gameObject());
-  engine::Destroy(kit->gameObject());
+  TablaClient::Instance()->gameObject()->MarkSurvivesSceneLoad();  // the host's root stays, as in the app
+  world->scenes().SetSource([](std::string_view) { return std::optional<std::string>(R"({"objects": []})"); });
+  world->scenes().LoadNow("Next");
   Frames(1);
   EXPECT_EQ(SDKMgr::Current(), nullptr);
   EXPECT_EQ(Tovenkit::Current(), nullptr);
-  EXPECT_NE(SDKMgr::Instance(), nullptr);
-  EXPECT_NE(Tovenkit::Instance(), nullptr);
+  // The registrations live in the native module; a message needs the objects made anew.
+  EXPECT_TRUE(Deliver({{"Tovenkit", "OnDialogPress", "Yes"}}).empty());
+  SDKMgr::Instance();
+  Tovenkit::Instance();
   EXPECT_EQ(Deliver({{"Tovenkit", "OnDialogPress", "Yes"}}),
             (std::vector<std::string>{R"(native OnDialogPress {"Method":"OnDialogPress","res":true})"}));
+}
+
+TEST_F(NativeRoadTest, AJavaThrowReachesTheScriptWithItsClassAndMessage) {
+  engine::java::Fixture::Global().AddRule(engine::java::Fixture::ParseRule(
+      {{"class", "com.nimbrel.tovenkit.TovenkitCtr"}, {"method", "getContact"}, {"throw", "java.lang.SecurityException: denied"}}));
+  const int before = engine::java::Bridge::Get().OpenHandles();
+  RunLua(R"(local ok, err = pcall(NativeUtils.GetContact)
+            Logger.Infor("script caught " .. tostring(ok) .. " " .. tostring(err)))");
+  EXPECT_EQ(engine::java::Bridge::Get().OpenHandles(), before);
+  bool caught = false;
+  for (const auto& e : journal.events)
+    if (e.rfind("script caught false", 0) == 0) caught = e.find("java.lang.SecurityException: denied") != std::string::npos;
+  EXPECT_TRUE(caught);
 }
 
 }  // namespace
