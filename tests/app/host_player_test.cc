@@ -146,4 +146,9 @@ TEST_F(HostPlayerTest, TheDemoReachesThePlatformAndItsAnswersComeBack) {
   EXPECT_EQ(check, "['ana@example.com', '', '', 'Tabla', 'See you at the table', ''] ui (1920, 1080)\n");
   EXPECT_FALSE(Has(out, "demoattributiontoken"));
   EXPECT_FALSE(Has(ReadFile(dir / "data/PlatformJournal.jsonl"), "demoattributiontoken"));
+
+  // Sent at once, before anything listens: the link becomes the one the app started from.
+  ASSERT_EQ(Run("--frames 120 --log-all", "echo device deeplink tabla://room/8", &out), 0);
+  EXPECT_TRUE(Has(out, "demo: started from the deep link tabla://room/8")) << out;
+  EXPECT_TRUE(Has(out, R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/8"})")) << out;
 }

@@ -58,6 +58,13 @@ local function start_platform()
   Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
   Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
   SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+  -- A link the app was started from raises no event: the demo hands it to its own deep-link handler
+  -- through the same road as the links that come later.
+  local launch = AdjustToolKit.Instance:GetAdjustDeepLink()
+  if launch ~= "" then
+    log("demo: started from the deep link " .. launch)
+    NativeUtils.CallBackToLua({ Method = "onAdJustDeepLink", deepLink = launch })
+  end
 end
 
 function Main()
