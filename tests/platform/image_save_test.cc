@@ -91,5 +91,16 @@ TEST_F(ImageSaveTest, TheCompletionWaitsHalfASecondOfRealTimeEvenWhenTimeStands)
   EXPECT_EQ(Raised().size(), 1u);
 }
 
+TEST(ImageSaveOffAndroidTest, TheFileIsWrittenWithoutTheAlbumAndTheCompletionComesAtOnce) {
+  PlatformEnv env(engine::Platform::Desktop);
+  engine::Settings::Global().Set("player.screenWidth", 8);
+  engine::Settings::Global().Set("player.screenHeight", 8);
+  Tovenkit::SaveScreenshot("desk", "Album", "png", engine::Rect());
+  env.sim.Frames(1);
+  const std::string path = (env.sim.dir / "data/desk.png").string();
+  EXPECT_EQ(env.Raised(), (std::vector<std::string>{R"({"Method":"OnScreenShot","res":true,"path":")" + path + "\"}"}));
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 }  // namespace
 }  // namespace tabla
