@@ -207,6 +207,23 @@ TEST(JavaContractTest, WithoutAnSdkObjectRequestsWarnAndVibratorsStillSayTrue) {
   EXPECT_EQ(env.sim.Journal().size(), 1u);  // getSDkObj, once
 }
 
+TEST(JavaContractTest, TheLinksOfTheOtherLayersReachTheSameCalls) {
+  PlatformEnv env;
+  EXPECT_EQ(NativeUtils::GetSystemInfo(), "SMA1-Android13");
+  NativeUtilsLink::Get().OpenSysSetting();
+  NativeUtilsLink::Get().OpenAppDetailsSetting();
+  EXPECT_GT(NativeUtilsLink::Get().GetFreeDiskSpace(), 0);
+  TovenkitLink::Get().InstallApk("/data/apk/a.apk");
+  SDKWrappersLink::Get().FacebookLogAppEvent("qx_con_server_error", 0, "");
+  NativeUtilsLink::Get().CallBackToLua({{"Method", std::string("DonwloadFinish")}, {"group", std::string("slots")}});
+  EXPECT_EQ(Calls(env, 0), (std::vector<std::string>{
+                               R"(static TovenkitCtr.openSystemUI(String:{"settings":"android.settings.SETTINGS"}))",
+                               "static TovenkitCtr.openAppDetailsSetting()", "static TovenkitCtr.GetFreeDiskSpace()",
+                               "static TovenkitCtr.installApk(String:/data/apk/a.apk)",
+                               "sdk FBToolKit.FacebookLogAppEvent(String:qx_con_server_error, float:0.0, String:)"}));
+  EXPECT_EQ(env.Raised(), (std::vector<std::string>{R"({"Method":"DonwloadFinish","group":"slots"})"}));
+}
+
 TEST(JavaContractTest, AddImageToGalleryMakesTheDevicePluginFirst) {
   PlatformEnv env;
   ASSERT_EQ(Tovenkit::Current(), nullptr);

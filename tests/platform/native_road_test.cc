@@ -134,7 +134,8 @@ TEST_F(NativeRoadTest, SDKMgrRoutesByMethodInRegistrationOrderAndKeepsOnlyTextPa
   EXPECT_FALSE(PersistentDataMgr::HasKey("d"));
   auto warnings = Warnings();
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0].find("s3cret"), std::string::npos);
+  EXPECT_EQ(warnings[0],
+            "SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte 2); nothing delivered");
   EXPECT_EQ(warnings[1], "SDKMgr.Save2PlayerPrefs: the value of \"d\" is an object, not a text; nothing stored");
 }
 

@@ -135,7 +135,7 @@ void ReadPixels(Texture2D& target, const Rect& source, int dest_x, int dest_y) {
   target.SetPixels32(pixels);
 }
 
-void Blit(const Texture2D& source, RenderTexture& target) {
+void Graphics::Blit(const Texture2D& source, RenderTexture& target) {
   ScreenBuffer& to = target.buffer();
   for (int y = 0; y < to.height(); ++y)
     for (int x = 0; x < to.width(); ++x) {

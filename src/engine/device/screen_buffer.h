@@ -6,7 +6,7 @@
 // RenderTexture: an off-screen target of the same bottom-up layout; one may be active.
 // ReadPixels copies a rectangle of the active render texture (or of the screen) into a texture, and
 // is the one place where the bottom-up layout turns into the textures' top-down rows.
-// Blit draws a texture into a render texture, scaled bilinearly. RenderCamera is what a camera's
+// Graphics::Blit draws a texture into a render texture, scaled bilinearly. RenderCamera is what a camera's
 // render leaves in its target here: the screen's picture (there is no rasteriser). Main thread only.
 #pragma once
 
@@ -78,8 +78,11 @@ class RenderTexture final : public Object {
 // target's bottom-left. What lies outside the source or the target is left out.
 void ReadPixels(Texture2D& target, const Rect& source, int dest_x, int dest_y);
 
-// Draws `source` over the whole of `target`, scaled bilinearly.
-void Blit(const Texture2D& source, RenderTexture& target);
+class Graphics {
+ public:
+  // Draws `source` over the whole of `target`, scaled bilinearly.
+  static void Blit(const Texture2D& source, RenderTexture& target);
+};
 
 // A camera's render into `target`: the screen's picture, scaled to the target.
 void RenderCamera(RenderTexture& target);

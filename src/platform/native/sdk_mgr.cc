@@ -81,8 +81,10 @@ void SDKMgr::OnNotifyMessage(const std::string& jsonStr) {
   // The native module parses the text once; what it refuses is reported here without the text.
   try {
     AndroidNotifyHandle(jsonStr);
-  } catch (const nlohmann::json::exception& e) {
-    Logger::Warning(fmt::format("SDKMgr.AndroidNotifyHandle: the message is not JSON ({}); nothing delivered", e.id));
+  } catch (const nlohmann::json::parse_error& e) {
+    Logger::Warning(fmt::format(
+        "SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte {}); nothing delivered",
+        e.byte));
   } catch (const std::invalid_argument&) {
     Logger::Warning("SDKMgr.AndroidNotifyHandle: the message is not a JSON object; nothing delivered");
   }

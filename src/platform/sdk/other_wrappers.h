@@ -2,13 +2,16 @@
 // them: their start-up, pause and the calls other layers make are journaled (kind "sdk") and logged.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/sdk/sdk_behaviour.h"
 
 namespace tabla {
 
-void RecordWrapperCall(const char* wrapper, const std::string& call);
+// Logs "SDK wrapper.method" + `shown` and journals the call with its typed arguments.
+void RecordWrapperCall(const char* wrapper, const std::string& method,
+                       nlohmann::ordered_json args = nlohmann::ordered_json::array(), const std::string& shown = "");
 
 class FirebaseUtils final : public SDKBehaviour<FirebaseUtils> {
  public:

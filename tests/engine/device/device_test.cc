@@ -89,7 +89,7 @@ TEST(DeviceTest, BlitScalesBilinearlyWithTheTexturesTopOnTheTargetsTop) {
   source.SetPixel(0, 1, Color(0, 0, 1, 1));  // bottom blue
   source.SetPixel(1, 1, Color(0, 0, 1, 1));
   RenderTexture target(4, 4, 0);
-  Blit(source, target);
+  Graphics::Blit(source, target);
   EXPECT_EQ(target.buffer().Pixel(0, 3), Color32(255, 0, 0, 255));  // the target's top row
   EXPECT_EQ(target.buffer().Pixel(0, 0), Color32(0, 0, 255, 255));
   Color32 middle = target.buffer().Pixel(0, 2);  // between: a blend, more red than blue
