@@ -211,7 +211,7 @@ void Bridge::RunOnUiThread(const Value& object, std::function<void()> runnable) 
   int frame = world ? world->frame_time().frame_count : 0;
   ui_.Post(frame, std::move(runnable));
   if (world) world->Post([this] {
-      ui_.WaitIdle();
+      WaitUiIdle();
       FlushUiOutbox();
     });
 }
@@ -261,6 +261,7 @@ int Bridge::OpenHandles() const {
 
 void Bridge::WaitUiIdle() {
   ui_.WaitIdle();
+  Journal::Global().FlushHeld();
 }
 
 std::shared_ptr<ObjectData> Bridge::NewObject(std::string class_name) {

@@ -68,6 +68,7 @@ class Bridge {
 
   // Open class handles and object references.
   int OpenHandles() const;
+  // Waits until the UI thread has run everything posted so far; its journal entries are then written.
   void WaitUiIdle();
 
   // The answers' own objects.

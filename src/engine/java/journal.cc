@@ -92,10 +92,24 @@ void Journal::Add(JournalEntry entry) {
   }
   std::lock_guard lock(mu_);
   if (path_.empty() && !capture_) return;
+  if (std::string_view(tag.thread) == "ui") {
+    held_.emplace_back(frame, std::move(entry));
+    return;
+  }
+  Write(frame, tag.thread, std::move(entry));
+}
+
+void Journal::FlushHeld() {
+  std::lock_guard lock(mu_);
+  for (auto& [frame, entry] : held_) Write(frame, "ui", std::move(entry));
+  held_.clear();
+}
+
+void Journal::Write(int frame, const char* thread, JournalEntry entry) {
   nlohmann::ordered_json line;
   line["seq"] = ++seq_;
   line["frame"] = frame;
-  line["thread"] = tag.thread;
+  line["thread"] = thread;
   line["kind"] = std::move(entry.kind);
   line["class"] = std::move(entry.class_name);
   line["method"] = std::move(entry.method);
@@ -136,6 +150,7 @@ void Journal::Reset() {
   capture_ = false;
   seq_ = 0;
   captured_.clear();
+  held_.clear();
 }
 
 }  // namespace engine::java

@@ -49,6 +49,8 @@ class Journal {
   const std::filesystem::path& file() const { return path_; }
 
   void Add(JournalEntry entry);
+  // Writes the entries the UI thread made, in the order it made them.
+  void FlushHeld();
 
   // In-memory capture for tests.
   void SetCapture(bool on);
@@ -64,6 +66,9 @@ class Journal {
   bool capture_ = false;
   long seq_ = 0;
   std::vector<nlohmann::ordered_json> captured_;
+  std::vector<std::pair<int, JournalEntry>> held_;  // the UI thread's, with their frames
+
+  void Write(int frame, const char* thread, JournalEntry entry);
 };
 
 // Which thread and frame the entries made on this thread belong to.
