@@ -10,6 +10,7 @@
 #include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
+#include "voice/voice_setup.h"
 
 namespace tabla {
 
@@ -19,6 +20,7 @@ void ComposeHost() {
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
+  voice::RegisterVoiceTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
@@ -26,6 +28,7 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindPlatform);
+  LuaBindings::Add(&voice::BindVoice);
 }
 
 }  // namespace tabla

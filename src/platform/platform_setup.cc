@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "core/links/platform_links.h"
+#include "engine/audio/microphone.h"
+#include "engine/device/device.h"
 #include "engine/java/answers.h"
+#include "engine/java/declarations.h"
 #include "engine/scene/application.h"
 #include "engine/sdk/attribution.h"
+#include "platform/native/java_call.h"
 #include "platform/native/native_utils.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/sdk/adjust_toolkit.h"
@@ -47,6 +51,19 @@ class DeviceFacadeLink final : public NativeUtilsLink {
   void OpenAppDetailsSetting() override { NativeUtils::OpenAppDetailsSetting(); }
 };
 
+class JavaUtil final : public JavaUtilLink {
+ public:
+  void RequestRecordPermission() override {
+    CallStaticJava(engine::java::classes::kUtil, "RequestRecordPermission");
+  }
+};
+
+// On Android the microphones are there only while the user grants the record permission.
+bool RecordPermitted() {
+  return !engine::Application::isAndroid() ||
+         engine::Device::HasUserAuthorizedPermission("android.permission.RECORD_AUDIO");
+}
+
 }  // namespace
 
 void RegisterPlatformTypes() {
@@ -63,6 +80,8 @@ void InstallPlatformLinks() {
   SDKWrappersLink::Install(std::make_shared<WrappersLink>());
   TovenkitLink::Install(std::make_shared<DevicePluginLink>());
   NativeUtilsLink::Install(std::make_shared<DeviceFacadeLink>());
+  JavaUtilLink::Install(std::make_shared<JavaUtil>());
+  engine::Microphone::SetPermissionGate(&RecordPermitted);
   BuglyToolkit::Install();
   SDKUtils::Install();
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/media_python.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 using tabla::testing::ChildProcess;
 using tabla::testing::ReadFile;
 using tabla::testing::RunCommand;
+using tabla::testing::RunPython;
+using tabla::testing::ShellQuote;
 using tabla::testing::TempDir;
 using tabla::testing::WriteFile;
 
@@ -117,6 +121,35 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
     EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
   EXPECT_FALSE(Has(out, "[error]")) << out;
   EXPECT_FALSE(Has(out, "demo-key-0123456")) << "the key is never logged";
+}
+
+// The demo's voice message: the player hears a WAV file, the v key records three seconds, the scripts
+// decode the message and play it, and the speaker writes what was played.
+TEST_F(HostPlayerTest, TheVKeyRecordsDecodesAndPlaysAVoiceMessage) {
+  const auto played = dir / "data/speaker/0001-vc.wav";
+  // The key goes in once the scripts listen; the run ends once the speaker has written the play.
+  const std::string feed = "echo mic " +
+                           ShellQuote(std::string(TABLA_SOURCE_DIR) + "/tests/data/voice/hello16k.wav") +
+                           "; " + After("demo Main", "key v") + "; for i in $(seq 600); do test -f " +
+                           ShellQuote(played.string()) + " && break; sleep 0.05; done; echo quit";
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all", feed, &out), 0) << out;
+  EXPECT_TRUE(Has(out, "StopRecording recordingTime= 3")) << out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("demo voice: VoiceData length 3, (\\d+) bytes"))) << out;
+  // Wideband frames at quality 4: 32 bytes of payload in a record of 42, about 150 of them.
+  const int bytes = std::stoi(m[1]);
+  EXPECT_EQ(bytes % 42, 0) << bytes;
+  EXPECT_GT(bytes / 42, 140) << bytes;
+  EXPECT_TRUE(Has(out, "demo voice: clip vc of 48000 samples at 16000 Hz")) << out;
+  EXPECT_FALSE(Has(out, "[error]")) << out;
+
+  std::string wav;
+  ASSERT_EQ(RunPython("import sys, wave\nw = wave.open(sys.argv[1])\n"
+                      "print(w.getframerate(), w.getnframes(), w.getnchannels(), w.getsampwidth())\n",
+                      {played.string()}, &wav),
+            0);
+  EXPECT_EQ(wav, "16000 48000 1 2\n");
 }
 
 }  // namespace

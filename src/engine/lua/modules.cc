@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base/files.h"
+#include "engine/lua/library_limits.h"
 #include "engine/lua/thunk.h"
 #include "engine/pb/pb.h"
 
@@ -83,6 +84,7 @@ void AddPreload(lua_State* L, const char* name, lua_CFunction open) {
 
 void OpenLibraries(lua_State* L, lua_CFunction asset_searcher) {
   luaL_openlibs(L);
+  LimitLibraries(L);
 
   AddPreload(L, "pb", luaopen_pb);
   AddPreload(L, "lpeg", luaopen_lpeg);

@@ -6,9 +6,13 @@
 #include <sstream>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/microphone.h"
+#include "engine/audio/speaker.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/player/platform_commands.h"
+#include "engine/lua/interrupt.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -78,10 +82,13 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
           std::filesystem::path(ca).is_absolute() ? std::filesystem::path(ca) : options_.app / ca;
     }
     world_options.web.user_agent = settings.GetString("web.userAgent");
+    Microphone::ConfigureFromSettings(settings, options_.app);
+    Speaker::ConfigureFromSettings(settings, options_.data);
   } catch (const SettingsError& e) {
     throw PlayerError(e.what());
   }
   world_ = std::make_unique<World>(world_options);
+  RegisterAudioTypes();
   std::filesystem::path scenes = options_.app / "Scenes";
   world_->scenes().SetSource([scenes](std::string_view name) -> std::optional<std::string> {
     std::string file = std::string(name) + ".scene";
@@ -95,6 +102,8 @@ AppPlayer::~AppPlayer() {
   PlayerPrefs::Bind(nullptr);
   preferences_.reset();
   Resources::ClearCache();
+  Microphone::Reset();
+  Speaker::Reset();
 }
 
 void AppPlayer::LoadFirstScene() {
@@ -135,6 +144,18 @@ void AppPlayer::ApplyCommand(const std::string& line) {
     } else {
       world_->input().TapKey(key);
     }
+  } else if (verb == "mic") {
+    std::string source;
+    std::getline(in >> std::ws, source);
+    if (source.empty()) {
+      Log::Error("player: usage: mic FILE.wav | mic silence | mic none");
+    } else if (source == "silence") {
+      Microphone::UseSilence();
+    } else if (source == "none") {
+      Microphone::UseNone();
+    } else {
+      Microphone::UseWav(source);
+    }
   } else if (verb == "send") {
     std::string object, method;
     in >> object >> method;
@@ -146,8 +167,15 @@ void AppPlayer::ApplyCommand(const std::string& line) {
       world_->PostMessage(object, method, text);
     }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, java, device, screen, sdk)", verb));
+    Log::Error(
+        fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, java, device, screen, sdk)", verb));
   }
+}
+
+void AppPlayer::Interrupt() {
+  stop_requested_ = true;
+  interrupted_ = true;
+  lua::InterruptAllStates();
 }
 
 bool AppPlayer::LimitReached() const {
@@ -190,7 +218,7 @@ int AppPlayer::Run() {
       Log::Error(e.what());
     }
   }
-  return 0;
+  return interrupted_ ? kInterruptedStatus : 0;
 }
 
 }  // namespace engine
