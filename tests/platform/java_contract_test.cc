@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/audio/microphone.h"
 #include "engine/java/bridge.h"
 #include "platform/native/native_utils.h"
 #include "platform/sdk_for_android.h"
@@ -222,6 +223,18 @@ TEST(JavaContractTest, TheLinksOfTheOtherLayersReachTheSameCalls) {
                                "static TovenkitCtr.installApk(String:/data/apk/a.apk)",
                                "sdk FBToolKit.FacebookLogAppEvent(String:qx_con_server_error, float:0.0, String:)"}));
   EXPECT_EQ(env.Raised(), (std::vector<std::string>{R"({"Method":"DonwloadFinish","group":"slots"})"}));
+}
+
+TEST(JavaContractTest, TheMicrophonesAreThereOnceTheRecordPermissionIsGranted) {
+  PlatformEnv env;
+  engine::Microphone::Reset();
+  engine::Microphone::SetPermissionGate(nullptr);
+  InstallPlatformLinks();
+  EXPECT_TRUE(engine::Microphone::devices().empty());
+  JavaUtilLink::Get().RequestRecordPermission();
+  EXPECT_EQ(Calls(env, 0), (std::vector<std::string>{"static Util.RequestRecordPermission()"}));
+  EXPECT_FALSE(engine::Microphone::devices().empty());
+  engine::Microphone::Reset();
 }
 
 TEST(JavaContractTest, AddImageToGalleryMakesTheDevicePluginFirst) {
