@@ -99,8 +99,9 @@ void BM_Baseline_JavaToLua(benchmark::State& state) {
 }
 
 tabla::NativeEventArgs SixKeys() {
-  return {{"Method", std::string("BenchEvent")}, {"res", true},      {"path", std::string("/data/shot.png")},
-          {"stateCode", std::string("0")},     {"count", int64_t{3}}, {"longitude", 121.0f}};
+  return {
+      {"Method", std::string("BenchEvent")}, {"res", true},         {"path", std::string("/data/shot.png")},
+      {"stateCode", std::string("0")},       {"count", int64_t{3}}, {"longitude", 121.0f}};
 }
 
 void BM_NativeEvent_CallbackToLua(benchmark::State& state) {

@@ -24,10 +24,12 @@ namespace {
 class WrappersLink final : public SDKWrappersLink {
  public:
   std::vector<ISDKBehaviour*> Wrappers() override {
-    return {BuglyToolkit::Instance(), AdjustToolKit::Instance(), FirebaseUtils::Instance(), FBToolKit::Instance()};
+    return {BuglyToolkit::Instance(), AdjustToolKit::Instance(), FirebaseUtils::Instance(),
+            FBToolKit::Instance()};
   }
   void FacebookActivateApp() override { FBToolKit::FacebookActivateApp(); }
-  void FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson) override {
+  void FacebookLogAppEvent(const std::string& evtName, float valToSum,
+                           const std::string& paramsMapJson) override {
     FBToolKit::FacebookLogAppEvent(evtName, valToSum, paramsMapJson);
   }
 };
@@ -41,10 +43,13 @@ class DevicePluginLink final : public TovenkitLink {
 
 class DeviceFacadeLink final : public NativeUtilsLink {
  public:
-  void CallBackToLua(const NativeEventArgs& args) override { NativeUtils::CallBackToLua(std::optional(args)); }
+  void CallBackToLua(const NativeEventArgs& args) override {
+    NativeUtils::CallBackToLua(std::optional(args));
+  }
   // Off Android there is no Java side to ask; the data folder's file system answers.
   std::int64_t GetFreeDiskSpace() override {
-    if (!engine::Application::isAndroid()) return engine::java::FreeDiskSpace(engine::Application::persistentDataPath());
+    if (!engine::Application::isAndroid())
+      return engine::java::FreeDiskSpace(engine::Application::persistentDataPath());
     return NativeUtils::GetFreeDiskSpace();
   }
   void OpenSysSetting() override { NativeUtils::OpenSysSetting(); }

@@ -36,8 +36,8 @@ class SDKBase {
     return true;
   }
   virtual void SetDeviceModel(const std::string& deviceModel) { (void)deviceModel; }
-  virtual bool StartVibrator(const std::vector<std::int64_t>& timings, const std::vector<std::int32_t>& amplitudes,
-                             std::int32_t repeat) {
+  virtual bool StartVibrator(const std::vector<std::int64_t>& timings,
+                             const std::vector<std::int32_t>& amplitudes, std::int32_t repeat) {
     (void)timings, (void)amplitudes, (void)repeat;
     return false;
   }

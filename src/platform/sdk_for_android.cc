@@ -25,7 +25,8 @@ SDKForAndroid::SDKForAndroid() {
   javaObj = bridge.CallStatic(*javaClass, "getSDkObj", Type::Object);
 }
 
-int SDKForAndroid::Request(const char* name, const char* method, const std::string& jsonData, bool returns_int) {
+int SDKForAndroid::Request(const char* name, const char* method, const std::string& jsonData,
+                           bool returns_int) {
   if (javaObj.is_null()) {
     Logger::Warning(std::string("[SDKForAndroid.") + name + "]javaObj is null!");
     return -1;
@@ -44,10 +45,18 @@ int SDKForAndroid::Request(const char* name, const char* method, const std::stri
   return returns_int ? result.int_value() : 0;
 }
 
-int SDKForAndroid::InitSDK(const std::string& jsonData) { return Request("Init", "Init", jsonData, true); }
-void SDKForAndroid::Login(const std::string& jsonData) { Request("Login", "Login", jsonData, false); }
-void SDKForAndroid::Logout(const std::string& jsonData) { Request("LogOut", "Logout", jsonData, false); }
-void SDKForAndroid::Pay(const std::string& jsonData) { Request("Pay", "Pay", jsonData, false); }
+int SDKForAndroid::InitSDK(const std::string& jsonData) {
+  return Request("Init", "Init", jsonData, true);
+}
+void SDKForAndroid::Login(const std::string& jsonData) {
+  Request("Login", "Login", jsonData, false);
+}
+void SDKForAndroid::Logout(const std::string& jsonData) {
+  Request("LogOut", "Logout", jsonData, false);
+}
+void SDKForAndroid::Pay(const std::string& jsonData) {
+  Request("Pay", "Pay", jsonData, false);
+}
 void SDKForAndroid::SubmitExtendData(const std::string& jsonData) {
   Request("SubmitExtendData", "SubmitExtendData", jsonData, false);
 }
@@ -57,7 +66,9 @@ void SDKForAndroid::CreateFloatButton(const std::string& jsonData) {
 void SDKForAndroid::DestoryFloatButton(const std::string& jsonData) {
   Request("DestoryFloatButton", "DestoryFloatButton", jsonData, false);
 }
-void SDKForAndroid::ExitGame(const std::string& jsonData) { Request("ExitGame", "ExitGame", jsonData, false); }
+void SDKForAndroid::ExitGame(const std::string& jsonData) {
+  Request("ExitGame", "ExitGame", jsonData, false);
+}
 
 void SDKForAndroid::ShareBySystem(const std::string& jsonData) {
   CallStaticJava(cls::kShare, "ShareBySystem", Type::Void, {JString(jsonData)});
@@ -68,9 +79,11 @@ void SDKForAndroid::ShareToApp(const std::string& jsonData) {
 
 void SDKForAndroid::GotoScorePage(const std::string& appId) {
   (void)appId;  // the store page is always this app's own
-  Value answer = CallStaticJava(cls::kGoogleScore, "GoScorePage", Type::String, {JString(engine::Device::identifier())});
+  Value answer =
+      CallStaticJava(cls::kGoogleScore, "GoScorePage", Type::String, {JString(engine::Device::identifier())});
   if (answer.is_null() || answer.string() != "false") return;
-  if (NativeModule* module = SDKMgr::FindNativeModule()) module->NotifyHandle(R"({"Method":"GoogleScoreReply"})");
+  if (NativeModule* module = SDKMgr::FindNativeModule())
+    module->NotifyHandle(R"({"Method":"GoogleScoreReply"})");
 }
 
 void SDKForAndroid::GetProductDetail(const std::string& productNos) {
@@ -109,8 +122,8 @@ Value SDKForAndroid::StringArray(const std::vector<std::string>& texts) {
   return out;
 }
 
-bool SDKForAndroid::StartVibrator(const std::vector<std::int64_t>& timings, const std::vector<std::int32_t>& amplitudes,
-                                  std::int32_t repeat) {
+bool SDKForAndroid::StartVibrator(const std::vector<std::int64_t>& timings,
+                                  const std::vector<std::int32_t>& amplitudes, std::int32_t repeat) {
   if (javaObj.is_null()) return true;
   std::vector<std::string> t, a;
   for (auto v : timings) t.push_back(std::to_string(v));

@@ -34,8 +34,8 @@ class SDKUtils {
   static void ExitGame(const std::string& jsonData);
   static std::string GetSystemLanguage();
   static bool IsInstalled(const std::string& packageName);
-  static bool StartVibrator(const std::vector<std::int64_t>& timings, const std::vector<std::int32_t>& amplitudes,
-                            std::int32_t repeat);
+  static bool StartVibrator(const std::vector<std::int64_t>& timings,
+                            const std::vector<std::int32_t>& amplitudes, std::int32_t repeat);
   static bool StartVibratorOnce(std::int64_t milliseconds, std::int32_t amplitude);
   static void StopVibrate();
 

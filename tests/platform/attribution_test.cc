@@ -128,12 +128,15 @@ TEST_F(AttributionTest, DeepLinksFromLaunchDirectAndDeferredRoads) {
   sdk::Attribution::DeliverDeferredDeeplink("https://example.com/offer?id=1");
   EXPECT_EQ(Raised().size(), 1u);
   env.sim.Frames(1);  // the deferred link comes through the "Adjust" object
-  EXPECT_EQ(Raised(), (std::vector<std::string>{R"({"Method":"onAdJustDeepLink","deepLink":"tabla://room/7"})",
-                                                R"({"Method":"onAdJustDeepLink","deepLink":"https://example.com/offer?id=1"})"}));
+  EXPECT_EQ(Raised(), (std::vector<std::string>{
+                          R"({"Method":"onAdJustDeepLink","deepLink":"tabla://room/7"})",
+                          R"({"Method":"onAdJustDeepLink","deepLink":"https://example.com/offer?id=1"})"}));
   EXPECT_EQ(Adjust().GetAdjustDeepLink(), "https://example.com/offer?id=1");
   auto warnings = env.Warnings();
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                          [](const std::string& w) { return w.find("a deep link dropped because") != std::string::npos; }),
+                          [](const std::string& w) {
+                            return w.find("a deep link dropped because") != std::string::npos;
+                          }),
             2);
   EXPECT_NE(engine::GameObject::Find("Adjust"), nullptr);
   EXPECT_TRUE(engine::GameObject::Find("Adjust")->survives_scene_load());
@@ -148,17 +151,18 @@ TEST_F(AttributionTest, TheAttributionRecordKeepsItsFieldOrderWithNullsAsJsonRea
   auto raised = Raised();
   ASSERT_EQ(raised.size(), 1u);
   std::string out;
-  ASSERT_EQ(testing::RunPython(
-                "import json, sys, collections\n"
-                "e = json.loads(sys.argv[1], object_pairs_hook=collections.OrderedDict)\n"
-                "r = json.loads(e['attribution'], object_pairs_hook=collections.OrderedDict)\n"
-                "print(list(e.keys()), list(r.keys()), r['network'], r['adid'], r['costAmount'], e['fbInstallReferrer'])\n",
-                {raised[0]}, &out),
+  ASSERT_EQ(testing::RunPython("import json, sys, collections\n"
+                               "e = json.loads(sys.argv[1], object_pairs_hook=collections.OrderedDict)\n"
+                               "r = json.loads(e['attribution'], object_pairs_hook=collections.OrderedDict)\n"
+                               "print(list(e.keys()), list(r.keys()), r['network'], r['adid'], "
+                               "r['costAmount'], e['fbInstallReferrer'])\n",
+                               {raised[0]}, &out),
             0);
-  EXPECT_EQ(out,
-            "['Method', 'attribution', 'fbInstallReferrer'] ['adid', 'network', 'adgroup', 'campaign', 'creative', "
-            "'clickLabel', 'trackerName', 'trackerToken', 'costType', 'costAmount', 'costCurrency', "
-            "'fbInstallReferrer'] Organic None 1.5 ref\n");
+  EXPECT_EQ(
+      out,
+      "['Method', 'attribution', 'fbInstallReferrer'] ['adid', 'network', 'adgroup', 'campaign', 'creative', "
+      "'clickLabel', 'trackerName', 'trackerToken', 'costType', 'costAmount', 'costCurrency', "
+      "'fbInstallReferrer'] Organic None 1.5 ref\n");
   EXPECT_EQ(Adjust().GetAttribution(), sdk::Attribution::GetAttribution()->ToJson().dump());
 }
 
@@ -211,7 +215,8 @@ TEST_F(AttributionTest, CrashReportsCarryTheGameInfoAndCaughtExceptionsOnceTheHa
   ASSERT_EQ(testing::RunPython("import json, sys\n"
                                "for line in open(sys.argv[1], encoding='utf-8'):\n"
                                "    r = json.loads(line)\n"
-                               "    print(r['name'], '|', r['message'], '|', r.get('userId'), r.get('channel'), r.get('version'))\n",
+                               "    print(r['name'], '|', r['message'], '|', r.get('userId'), "
+                               "r.get('channel'), r.get('version'))\n",
                                {sdk::CrashReporter::Path().string()}, &out),
             0);
   EXPECT_EQ(out,

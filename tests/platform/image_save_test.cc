@@ -6,8 +6,8 @@
 #include "engine/device/screen_buffer.h"
 #include "engine/scene/time.h"
 #include "platform/native/sdk_mgr.h"
-#include "platform/tovenkit/tovenkit.h"
 #include "platform/platform_env.h"
+#include "platform/tovenkit/tovenkit.h"
 #include "support/media_image_peers.h"
 
 namespace tabla {
@@ -39,16 +39,20 @@ class ImageSaveTest : public ::testing::Test {
 TEST_F(ImageSaveTest, AScreenshotRectangleIsReadFromTheBottomLeftAndSavedAsPng) {
   Tovenkit::SaveScreenshot("shot", "Album", "png", engine::Rect(8, 4, 16, 8));
   RunUntilRaised(1);
-  ASSERT_EQ(Raised(), (std::vector<std::string>{R"({"Method":"OnScreenShot","res":true,"path":")" + Data("Album/shot.png") + "\"}"}));
+  ASSERT_EQ(Raised(), (std::vector<std::string>{R"({"Method":"OnScreenShot","res":true,"path":")" +
+                                                Data("Album/shot.png") + "\"}"}));
   int w, h, type;
   std::string rgba, error;
-  ASSERT_TRUE(testing::PythonReadPng(testing::ReadFile(Data("Album/shot.png")), &w, &h, &type, &rgba, &error)) << error;
+  ASSERT_TRUE(testing::PythonReadPng(testing::ReadFile(Data("Album/shot.png")), &w, &h, &type, &rgba, &error))
+      << error;
   EXPECT_EQ(w, 16);
   EXPECT_EQ(h, 8);
   EXPECT_EQ(type, 2);  // RGB
   // The gradient: red from x, green from y counted from the bottom. The file's first row is the
   // rectangle's top row, screen row 11.
-  auto pixel = [&](int x, int row) { return std::vector<int>{(uint8_t)rgba[(row * w + x) * 4], (uint8_t)rgba[(row * w + x) * 4 + 1]}; };
+  auto pixel = [&](int x, int row) {
+    return std::vector<int>{(uint8_t)rgba[(row * w + x) * 4], (uint8_t)rgba[(row * w + x) * 4 + 1]};
+  };
   EXPECT_EQ(pixel(0, 0), (std::vector<int>{8 * 255 / 63, 11 * 255 / 31}));
   EXPECT_EQ(pixel(15, 7), (std::vector<int>{23 * 255 / 63, 4 * 255 / 31}));
 }
@@ -74,8 +78,11 @@ TEST_F(ImageSaveTest, AFailedWriteRaisesImageSaveErrorThenResFalse) {
   auto raised = Raised();
   ASSERT_EQ(raised.size(), 4u);
   EXPECT_EQ(raised[0].rfind(R"({"Method":"ImageSaveError","error":")", 0), 0u) << raised[0];
-  EXPECT_EQ(raised[1], R"({"Method":"ImageSaveError","error":"the name ../outside.png is not a relative path inside the data folder"})");
-  EXPECT_EQ(raised[2], R"({"Method":"OnImageSave","res":false,"path":")" + Data("blocked/picture.png") + "\"}");
+  EXPECT_EQ(
+      raised[1],
+      R"({"Method":"ImageSaveError","error":"the name ../outside.png is not a relative path inside the data folder"})");
+  EXPECT_EQ(raised[2],
+            R"({"Method":"OnImageSave","res":false,"path":")" + Data("blocked/picture.png") + "\"}");
   EXPECT_EQ(raised[3].rfind(R"({"Method":"OnImageSave","res":false,)", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(env.sim.dir / "outside.png"));
   EXPECT_EQ(testing::ReadFile(Data("blocked")), "a file");
@@ -98,7 +105,8 @@ TEST(ImageSaveOffAndroidTest, TheFileIsWrittenWithoutTheAlbumAndTheCompletionCom
   Tovenkit::SaveScreenshot("desk", "Album", "png", engine::Rect());
   env.sim.Frames(1);
   const std::string path = (env.sim.dir / "data/desk.png").string();
-  EXPECT_EQ(env.Raised(), (std::vector<std::string>{R"({"Method":"OnScreenShot","res":true,"path":")" + path + "\"}"}));
+  EXPECT_EQ(env.Raised(),
+            (std::vector<std::string>{R"({"Method":"OnScreenShot","res":true,"path":")" + path + "\"}"}));
   EXPECT_TRUE(std::filesystem::exists(path));
 }
 

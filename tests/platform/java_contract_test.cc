@@ -7,10 +7,10 @@
 #include "engine/audio/microphone.h"
 #include "engine/java/bridge.h"
 #include "platform/native/native_utils.h"
+#include "platform/platform_env.h"
 #include "platform/sdk_for_android.h"
 #include "platform/sdk_utils.h"
 #include "platform/tovenkit/tovenkit.h"
-#include "platform/platform_env.h"
 
 namespace tabla {
 namespace {
@@ -32,7 +32,8 @@ std::vector<std::string> Calls(const PlatformEnv& env, size_t from) {
       first = false;
       std::string type = a["type"].get<std::string>();
       if (type == "object") {
-        line += "object:" + a["class"].get<std::string>().substr(a["class"].get<std::string>().rfind('.') + 1);
+        line +=
+            "object:" + a["class"].get<std::string>().substr(a["class"].get<std::string>().rfind('.') + 1);
       } else if (a.contains("value")) {
         line += type + ":" + (a["value"].is_string() ? a["value"].get<std::string>() : a["value"].dump());
       } else {
@@ -55,62 +56,99 @@ TEST(JavaContractTest, EachHostCallMakesTheJavaCallOfTheContract) {
   };
   const std::vector<Case> cases = {
       {"InitBattery", [] { NativeUtils::InitBattery(); }, {"static TovenkitCtr.initBattery()"}},
-      {"GetBattleVal", [] { EXPECT_EQ(NativeUtils::GetBattleVal(), 100.0f); }, {"static TovenkitCtr.getBattery()"}},
+      {"GetBattleVal",
+       [] { EXPECT_EQ(NativeUtils::GetBattleVal(), 100.0f); },
+       {"static TovenkitCtr.getBattery()"}},
       {"GetWifiVal", [] { NativeUtils::GetWifiVal(); }, {"static TovenkitCtr.getWifiState()"}},
-      {"OpenPhoneMessage", [] { NativeUtils::OpenPhoneMessage("0917", "hi \"there\""); },
+      {"OpenPhoneMessage",
+       [] { NativeUtils::OpenPhoneMessage("0917", "hi \"there\""); },
        {R"(static TovenkitCtr.openPhoneMessage(String:{"number":"0917","content":"hi \"there\""}))"}},
-      {"CopyToClipboard", [] { NativeUtils::CopyToClipboard("copied"); },
+      {"CopyToClipboard",
+       [] { NativeUtils::CopyToClipboard("copied"); },
        {"static ClipboardTools.copyTextToClipboard(String:copied)"}},
-      {"GetTextFromClipboard", [] { EXPECT_EQ(NativeUtils::GetTextFromClipboard(), "copied"); },
+      {"GetTextFromClipboard",
+       [] { EXPECT_EQ(NativeUtils::GetTextFromClipboard(), "copied"); },
        {"static ClipboardTools.getTextFromClipboard()"}},
       {"GetLocation", [] { NativeUtils::GetLocation(); }, {"static TovenkitCtr.GetLocation()"}},
-      {"OpenSysSetting", [] { NativeUtils::OpenSysSetting(); },
+      {"OpenSysSetting",
+       [] { NativeUtils::OpenSysSetting(); },
        {R"(static TovenkitCtr.openSystemUI(String:{"settings":"android.settings.SETTINGS"}))"}},
-      {"GetUUID", [] { EXPECT_EQ(NativeUtils::GetUUID(), NativeUtils::GetIDFA()); },
+      {"GetUUID",
+       [] { EXPECT_EQ(NativeUtils::GetUUID(), NativeUtils::GetIDFA()); },
        {"static TovenkitCtr.getAndroidID()", "static TovenkitCtr.getAndroidID()"}},
-      {"GetFreeDiskSpace", [] { EXPECT_GT(NativeUtils::GetFreeDiskSpace(), 0); }, {"static TovenkitCtr.GetFreeDiskSpace()"}},
-      {"SendEmail", [] { Tovenkit::SendEmail("S", "B", "p", "t", "c", "b"); },
+      {"GetFreeDiskSpace",
+       [] { EXPECT_GT(NativeUtils::GetFreeDiskSpace(), 0); },
+       {"static TovenkitCtr.GetFreeDiskSpace()"}},
+      {"SendEmail",
+       [] { Tovenkit::SendEmail("S", "B", "p", "t", "c", "b"); },
        {"static TovenkitCtr.sendEmail(String:t, String:c, String:b, String:S, String:B, String:p)"}},
-      {"ShowConfirm", [] { Tovenkit::ShowConfirm("T", "M", "Yes", "No"); },
-       {"static TovenkitCtr.showConfirm(String:T, String:M, String:Yes, String:No)", "send Tovenkit.OnDialogPress(String:Yes)"}},
-      {"RateApp", [] { Tovenkit::RateApp("T", "M", "P", "N", "G"); },
+      {"ShowConfirm",
+       [] { Tovenkit::ShowConfirm("T", "M", "Yes", "No"); },
+       {"static TovenkitCtr.showConfirm(String:T, String:M, String:Yes, String:No)",
+        "send Tovenkit.OnDialogPress(String:Yes)"}},
+      {"RateApp",
+       [] { Tovenkit::RateApp("T", "M", "P", "N", "G"); },
        {"static TovenkitCtr.rateThisApp(String:T, String:M, String:P, String:N, String:G)",
         "send Tovenkit.OnRatePress(String:Later)"}},
-      {"ScheduleLocalNotification", [] { Tovenkit::ScheduleLocalNotification("T", "M", 7, 30, "ding", true, "s", "l"); },
-       {"static TovenkitCtr.scheduleLocalNotification(String:T, String:M, int:7, int:30, String:ding, boolean:true, "
+      {"ScheduleLocalNotification",
+       [] { Tovenkit::ScheduleLocalNotification("T", "M", 7, 30, "ding", true, "s", "l"); },
+       {"static TovenkitCtr.scheduleLocalNotification(String:T, String:M, int:7, int:30, String:ding, "
+        "boolean:true, "
         "String:s, String:l)"}},
-      {"ClearLocalNotification", [] { Tovenkit::ClearLocalNotification(7); },
+      {"ClearLocalNotification",
+       [] { Tovenkit::ClearLocalNotification(7); },
        {"static TovenkitCtr.clearLocalNotification(int:7)"}},
-      {"AddImageToGalleryV2", [] { Tovenkit::AddImageToGalleryV2("/p.png", "Album"); },
+      {"AddImageToGalleryV2",
+       [] { Tovenkit::AddImageToGalleryV2("/p.png", "Album"); },
        {"static TovenkitCtr.addImageToGalleryV2(String:/p.png, String:Album)"}},
-      {"GetLanguageCode", [] { EXPECT_EQ(Tovenkit::GetLanguageCode(), "en"); }, {"static TovenkitCtr.getLanuageCode()"}},
-      {"InstallApk", [] { Tovenkit::Instance()->InstallApk("/data/apk/a.apk"); },
+      {"GetLanguageCode",
+       [] { EXPECT_EQ(Tovenkit::GetLanguageCode(), "en"); },
+       {"static TovenkitCtr.getLanuageCode()"}},
+      {"InstallApk",
+       [] { Tovenkit::Instance()->InstallApk("/data/apk/a.apk"); },
        {"static TovenkitCtr.installApk(String:/data/apk/a.apk)"}},
-      {"FixAndroidOCrash", [] { EXPECT_FALSE(Tovenkit::FixAndroidOCrash()); },
+      {"FixAndroidOCrash",
+       [] { EXPECT_FALSE(Tovenkit::FixAndroidOCrash()); },
        {"static FixAndroidOCrash.TryFix(boolean:true)"}},
-      {"LineLogin", [] { Tovenkit::Instance()->LineLogin(); }, {"new LineSDK.<init>()", "call LineSDK.LineLogin()"}},
-      {"LineLogout", [] { Tovenkit::Instance()->LineLogout(); },
+      {"LineLogin",
+       [] { Tovenkit::Instance()->LineLogin(); },
+       {"new LineSDK.<init>()", "call LineSDK.LineLogin()"}},
+      {"LineLogout",
+       [] { Tovenkit::Instance()->LineLogout(); },
        {"field LineSDK.currentActivity()", "call LineSDK.LineLogout()"}},
-      {"GotoScorePage", [] { SDKUtils::GotoScorePage("com.someone.else"); },
+      {"GotoScorePage",
+       [] { SDKUtils::GotoScorePage("com.someone.else"); },
        {"static GoogleScore.GoScorePage(String:com.tabla.app)"}},
       {"Contact", [] { SDKUtils::Contact("{}"); }, {"static LiveChatWindowActivity.openLivechat(String:{})"}},
-      {"IsInstalled", [] { EXPECT_FALSE(SDKUtils::IsInstalled("com.facebook.katana")); },
+      {"IsInstalled",
+       [] { EXPECT_FALSE(SDKUtils::IsInstalled("com.facebook.katana")); },
        {"static Share.IsInstalled(String:com.facebook.katana)"}},
       {"GetSystemLanguage", [] { SDKUtils::GetSystemLanguage(); }, {"static Util.getSystemLanguage()"}},
-      {"Pay", [] { SDKUtils::Pay(R"({"amount":"9.99"})"); }, {R"(call GameSdk.Pay(String:{"amount":"9.99"}))"}},
-      {"SetDeviceModel", [] { SDKUtils::sdk()->SetDeviceModel("SM A1"); },
+      {"Pay",
+       [] { SDKUtils::Pay(R"({"amount":"9.99"})"); },
+       {R"(call GameSdk.Pay(String:{"amount":"9.99"}))"}},
+      {"SetDeviceModel",
+       [] { SDKUtils::sdk()->SetDeviceModel("SM A1"); },
        {"static MainActivity.getSDkObj()", "call GameSdk.SetDeviceModel(String:SM A1)"}},
-      {"GoogleLogin", [] { GoogleLoginUtil::GoogleLogin(); }, {"static MainActivity.getSDkObj()", "call GameSdk.googleLogin()"}},
-      {"StartVibratorOnce", [] { EXPECT_TRUE(SDKUtils::StartVibratorOnce(30, 255)); },
+      {"GoogleLogin",
+       [] { GoogleLoginUtil::GoogleLogin(); },
+       {"static MainActivity.getSDkObj()", "call GameSdk.googleLogin()"}},
+      {"StartVibratorOnce",
+       [] { EXPECT_TRUE(SDKUtils::StartVibratorOnce(30, 255)); },
        {"call GameSdk.StartVibratorOnce(String:30, String:255)"}},
-      {"StartVibrator", [] { EXPECT_TRUE(SDKUtils::StartVibrator({0, 100}, {0, 255}, -1)); },
+      {"StartVibrator",
+       [] {
+         EXPECT_TRUE(SDKUtils::StartVibrator({0, 100}, {0, 255}, -1));
+       },
        {"static Array.newInstance(object:Class, int:2)", "new String.<init>(String:0)",
         "static Array.set(String[]:[\"\",\"\"], int:0, String:0)", "new String.<init>(String:100)",
-        "static Array.set(String[]:[\"0\",\"\"], int:1, String:100)", "static Array.newInstance(object:Class, int:2)",
-        "new String.<init>(String:0)", "static Array.set(String[]:[\"\",\"\"], int:0, String:0)",
-        "new String.<init>(String:255)", "static Array.set(String[]:[\"0\",\"\"], int:1, String:255)",
+        "static Array.set(String[]:[\"0\",\"\"], int:1, String:100)",
+        "static Array.newInstance(object:Class, int:2)", "new String.<init>(String:0)",
+        "static Array.set(String[]:[\"\",\"\"], int:0, String:0)", "new String.<init>(String:255)",
+        "static Array.set(String[]:[\"0\",\"\"], int:1, String:255)",
         "call GameSdk.StartVibrator(String[]:[\"0\",\"100\"], String[]:[\"0\",\"255\"], String:-1)"}},
-      {"StartVibrator of empty arrays", [] { EXPECT_TRUE(SDKUtils::StartVibrator({}, {}, 0)); },
+      {"StartVibrator of empty arrays",
+       [] { EXPECT_TRUE(SDKUtils::StartVibrator({}, {}, 0)); },
        {"static Array.newInstance(object:Class, int:0)", "static Array.newInstance(object:Class, int:0)",
         "call GameSdk.StartVibrator(String[]:[], String[]:[], String:0)"}},
   };
@@ -144,8 +182,11 @@ TEST(JavaContractTest, AJavaThrowReachesTheCallerAndEveryHandleIsReleased) {
   };
   for (const auto& c : cases) {
     const int before = java.OpenHandles();
-    engine::java::Fixture::Global().AddRule(engine::java::Fixture::ParseRule(
-        {{"class", c.cls}, {"method", c.method}, {"throw", "java.lang.IllegalStateException: busy"}, {"times", 1}}));
+    engine::java::Fixture::Global().AddRule(
+        engine::java::Fixture::ParseRule({{"class", c.cls},
+                                          {"method", c.method},
+                                          {"throw", "java.lang.IllegalStateException: busy"},
+                                          {"times", 1}}));
     try {
       c.call();
       ADD_FAILURE() << c.method << " did not throw";
@@ -156,8 +197,10 @@ TEST(JavaContractTest, AJavaThrowReachesTheCallerAndEveryHandleIsReleased) {
     EXPECT_EQ(java.OpenHandles(), before) << c.method;
   }
   // OpenSysSetting logs instead.
-  engine::java::Fixture::Global().AddRule(engine::java::Fixture::ParseRule(
-      {{"class", "com.nimbrel.tovenkit.TovenkitCtr"}, {"method", "openSystemUI"}, {"throw", "no settings app"}}));
+  engine::java::Fixture::Global().AddRule(
+      engine::java::Fixture::ParseRule({{"class", "com.nimbrel.tovenkit.TovenkitCtr"},
+                                        {"method", "openSystemUI"},
+                                        {"throw", "no settings app"}}));
   const int before = java.OpenHandles();
   EXPECT_NO_THROW(NativeUtils::OpenSysSetting());
   EXPECT_EQ(java.OpenHandles(), before);
@@ -196,13 +239,14 @@ TEST(JavaContractTest, WithoutAnSdkObjectRequestsWarnAndVibratorsStillSayTrue) {
   SDKUtils::CreateFloatButton("{}");
   SDKUtils::DestoryFloatButton("{}");
   SDKUtils::ExitGame("{}");
-  EXPECT_EQ(env.Warnings(), (std::vector<std::string>{
-                                "[SDKForAndroid.Init]javaObj is null!", "[SDKForAndroid.Login]javaObj is null!",
-                                "[SDKForAndroid.LogOut]javaObj is null!", "[SDKForAndroid.Pay]javaObj is null!",
-                                "[SDKForAndroid.SubmitExtendData]javaObj is null!",
-                                "[SDKForAndroid.CreateFloatButton]javaObj is null!",
-                                "[SDKForAndroid.DestoryFloatButton]javaObj is null!",
-                                "[SDKForAndroid.ExitGame]javaObj is null!"}));
+  EXPECT_EQ(
+      env.Warnings(),
+      (std::vector<std::string>{
+          "[SDKForAndroid.Init]javaObj is null!", "[SDKForAndroid.Login]javaObj is null!",
+          "[SDKForAndroid.LogOut]javaObj is null!", "[SDKForAndroid.Pay]javaObj is null!",
+          "[SDKForAndroid.SubmitExtendData]javaObj is null!",
+          "[SDKForAndroid.CreateFloatButton]javaObj is null!",
+          "[SDKForAndroid.DestoryFloatButton]javaObj is null!", "[SDKForAndroid.ExitGame]javaObj is null!"}));
   EXPECT_TRUE(SDKUtils::StartVibrator({0, 10}, {0, 255}, -1));
   EXPECT_TRUE(SDKUtils::StartVibratorOnce(10, 255));
   EXPECT_EQ(env.sim.Journal().size(), 1u);  // getSDkObj, once
@@ -216,12 +260,14 @@ TEST(JavaContractTest, TheLinksOfTheOtherLayersReachTheSameCalls) {
   EXPECT_GT(NativeUtilsLink::Get().GetFreeDiskSpace(), 0);
   TovenkitLink::Get().InstallApk("/data/apk/a.apk");
   SDKWrappersLink::Get().FacebookLogAppEvent("qx_con_server_error", 0, "");
-  NativeUtilsLink::Get().CallBackToLua({{"Method", std::string("DonwloadFinish")}, {"group", std::string("slots")}});
-  EXPECT_EQ(Calls(env, 0), (std::vector<std::string>{
-                               R"(static TovenkitCtr.openSystemUI(String:{"settings":"android.settings.SETTINGS"}))",
-                               "static TovenkitCtr.openAppDetailsSetting()", "static TovenkitCtr.GetFreeDiskSpace()",
-                               "static TovenkitCtr.installApk(String:/data/apk/a.apk)",
-                               "sdk FBToolKit.FacebookLogAppEvent(String:qx_con_server_error, float:0.0, String:)"}));
+  NativeUtilsLink::Get().CallBackToLua(
+      {{"Method", std::string("DonwloadFinish")}, {"group", std::string("slots")}});
+  EXPECT_EQ(Calls(env, 0),
+            (std::vector<std::string>{
+                R"(static TovenkitCtr.openSystemUI(String:{"settings":"android.settings.SETTINGS"}))",
+                "static TovenkitCtr.openAppDetailsSetting()", "static TovenkitCtr.GetFreeDiskSpace()",
+                "static TovenkitCtr.installApk(String:/data/apk/a.apk)",
+                "sdk FBToolKit.FacebookLogAppEvent(String:qx_con_server_error, float:0.0, String:)"}));
   EXPECT_EQ(env.Raised(), (std::vector<std::string>{R"({"Method":"DonwloadFinish","group":"slots"})"}));
 }
 
@@ -242,7 +288,9 @@ TEST(JavaContractTest, AddImageToGalleryMakesTheDevicePluginFirst) {
   ASSERT_EQ(Tovenkit::Current(), nullptr);
   Tovenkit::AddImageToGalleryV2("/p.png", "Album");
   EXPECT_NE(Tovenkit::Current(), nullptr);
-  EXPECT_EQ(Calls(env, 0), (std::vector<std::string>{"static TovenkitCtr.addImageToGalleryV2(String:/p.png, String:Album)"}));
+  EXPECT_EQ(
+      Calls(env, 0),
+      (std::vector<std::string>{"static TovenkitCtr.addImageToGalleryV2(String:/p.png, String:Album)"}));
 }
 
 TEST(JavaContractTest, OffAndroidTheDevicePluginAnswersNeutrallyAndNothingIsJournaled) {

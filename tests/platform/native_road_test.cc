@@ -6,12 +6,12 @@
 #include "core/lua/lua_bindings.h"
 #include "core/lua/lua_module.h"
 #include "engine/java/bridge.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/lua/bind_platform.h"
 #include "platform/native/native_utils.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/platform_setup.h"
 #include "platform/tovenkit/tovenkit.h"
-#include "engine/scene/scene_manager.h"
 #include "support/host_fixture.h"
 #include "support/media_image_peers.h"
 #include "support/sim_platform.h"
@@ -75,28 +75,30 @@ class NativeRoadTest : public testing::HostFixture {
 
 TEST_F(NativeRoadTest, TovenkitMessagesBecomeNativeEvents) {
   Tovenkit::Instance();
-  EXPECT_EQ(Deliver({{"Tovenkit", "OnDialogPress", "Yes"},
-                     {"Tovenkit", "OnDialogPress", "yes"},
-                     {"Tovenkit", "OnDialogPress", "No"},
-                     {"Tovenkit", "OnPickContactFinished", R"({"name":"Ana","number":9171234567,"extra":null})"},
-                     {"Tovenkit", "OnPickContactFinished", "{}"},
-                     {"Tovenkit", "OnIOSContact", R"({"c":1})"},
-                     {"Tovenkit", "OnDownloadChange", "50"}}),
-            (std::vector<std::string>{
-                R"(native OnDialogPress {"Method":"OnDialogPress","res":true})",
-                R"(native OnDialogPress {"Method":"OnDialogPress","res":false})",
-                R"(native OnDialogPress {"Method":"OnDialogPress","res":false})",
-                R"(native OnPickContact {"Method":"OnPickContact","name":"Ana","number":"9171234567","email":""})",
-                R"(native OnPickContact {"Method":"OnPickContact","name":"","number":"","email":""})",
-                R"(native IosContactReply {"Method":"IosContactReply","josnData":"{\"c\":1}"})",
-                "download 50"}));
+  EXPECT_EQ(
+      Deliver({{"Tovenkit", "OnDialogPress", "Yes"},
+               {"Tovenkit", "OnDialogPress", "yes"},
+               {"Tovenkit", "OnDialogPress", "No"},
+               {"Tovenkit", "OnPickContactFinished", R"({"name":"Ana","number":9171234567,"extra":null})"},
+               {"Tovenkit", "OnPickContactFinished", "{}"},
+               {"Tovenkit", "OnIOSContact", R"({"c":1})"},
+               {"Tovenkit", "OnDownloadChange", "50"}}),
+      (std::vector<std::string>{
+          R"(native OnDialogPress {"Method":"OnDialogPress","res":true})",
+          R"(native OnDialogPress {"Method":"OnDialogPress","res":false})",
+          R"(native OnDialogPress {"Method":"OnDialogPress","res":false})",
+          R"(native OnPickContact {"Method":"OnPickContact","name":"Ana","number":"9171234567","email":""})",
+          R"(native OnPickContact {"Method":"OnPickContact","name":"","number":"","email":""})",
+          R"(native IosContactReply {"Method":"IosContactReply","josnData":"{\"c\":1}"})", "download 50"}));
   // A contact that is not a flat object of texts delivers nothing and says why, without the text.
   EXPECT_TRUE(Deliver({{"Tovenkit", "OnPickContactFinished", R"({"name":{"first":"Ana"}})"},
                        {"Tovenkit", "OnPickContactFinished", "Ana 0917"}})
                   .empty());
   auto warnings = Warnings();
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "Tovenkit.OnPickContactFinished: the value of \"name\" is an object, not a text; no contact delivered");
+  EXPECT_EQ(
+      warnings[0],
+      "Tovenkit.OnPickContactFinished: the value of \"name\" is an object, not a text; no contact delivered");
   EXPECT_EQ(warnings[1].find("Ana 0917"), std::string::npos);
 }
 
@@ -135,8 +137,10 @@ TEST_F(NativeRoadTest, SDKMgrRoutesByMethodInRegistrationOrderAndKeepsOnlyTextPa
   auto warnings = Warnings();
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0],
-            "SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte 2); nothing delivered");
-  EXPECT_EQ(warnings[1], "SDKMgr.Save2PlayerPrefs: the value of \"d\" is an object, not a text; nothing stored");
+            "SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte 2); nothing "
+            "delivered");
+  EXPECT_EQ(warnings[1],
+            "SDKMgr.Save2PlayerPrefs: the value of \"d\" is an object, not a text; nothing stored");
 }
 
 TEST_F(NativeRoadTest, CallBackToLuaFromScriptsPutsMethodFirstThenKeysInByteOrder) {
@@ -148,21 +152,29 @@ TEST_F(NativeRoadTest, CallBackToLuaFromScriptsPutsMethodFirstThenKeysInByteOrde
   std::vector<std::string> native;
   for (const auto& e : journal.events)
     if (e.rfind("script native", 0) == 0) native.push_back(e.substr(7));
-  EXPECT_EQ(native,
-            (std::vector<std::string>{R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","B":2,"a":true,"f":0.5,"z":"last"})"}));
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{"当前回调参数中找不到NativeEventConst.EVENT_ID_KEY， 回调失败！",
-                                                  "Arguments or SDKMgr.Instance is null, callback failed!"}));
+  EXPECT_EQ(
+      native,
+      (std::vector<std::string>{
+          R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","B":2,"a":true,"f":0.5,"z":"last"})"}));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{"当前回调参数中找不到NativeEventConst.EVENT_ID_KEY， 回调失败！",
+                                      "Arguments or SDKMgr.Instance is null, callback failed!"}));
 }
 
 TEST_F(NativeRoadTest, MessagesBeforeSDKMgrExistsAreLostAndEventsAfterTheModulesGoWarn) {
   engine::Destroy(SDKMgr::Instance()->gameObject());  // the scripts' registrations made one
   Frames(1);
   EXPECT_TRUE(Deliver({{"SDKMgr", "AndroidNotifyHandle", R"({"Method":"Twice"})"}}).empty());
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"Message AndroidNotifyHandle to 'SDKMgr': no active object of that name"}));
+  EXPECT_EQ(
+      Errors(),
+      (std::vector<std::string>{"Message AndroidNotifyHandle to 'SDKMgr': no active object of that name"}));
   TablaClient::Instance()->RemoveAllModules();
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string("Twice")}, {"token", std::string("t0k3n")}});
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                            R"(AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = {"Method":"Twice","token":"***"} )"}));
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string("Twice")}, {"token", std::string("t0k3n")}});
+  EXPECT_EQ(
+      Warnings(),
+      (std::vector<std::string>{
+          R"(AndroidNotifyHandle :: not intit SDKMoudle ? notifyInfo = {"Method":"Twice","token":"***"} )"}));
 }
 
 TEST_F(NativeRoadTest, SDKMgrAndTovenkitAreMadeAnewAfterASceneLoad) {
@@ -175,7 +187,8 @@ TEST_F(NativeRoadTest, SDKMgrAndTovenkitAreMadeAnewAfterASceneLoad) {
   Frames(1);
   EXPECT_EQ(engine::GameObject::Find("Twin"), nullptr);
   TablaClient::Instance()->gameObject()->MarkSurvivesSceneLoad();  // the host's root stays, as in the app
-  world->scenes().SetSource([](std::string_view) { return std::optional<std::string>(R"({"objects": []})"); });
+  world->scenes().SetSource(
+      [](std::string_view) { return std::optional<std::string>(R"({"objects": []})"); });
   world->scenes().LoadNow("Next");
   Frames(1);
   EXPECT_EQ(SDKMgr::Current(), nullptr);
@@ -189,15 +202,18 @@ TEST_F(NativeRoadTest, SDKMgrAndTovenkitAreMadeAnewAfterASceneLoad) {
 }
 
 TEST_F(NativeRoadTest, AJavaThrowReachesTheScriptWithItsClassAndMessage) {
-  engine::java::Fixture::Global().AddRule(engine::java::Fixture::ParseRule(
-      {{"class", "com.nimbrel.tovenkit.TovenkitCtr"}, {"method", "getContact"}, {"throw", "java.lang.SecurityException: denied"}}));
+  engine::java::Fixture::Global().AddRule(
+      engine::java::Fixture::ParseRule({{"class", "com.nimbrel.tovenkit.TovenkitCtr"},
+                                        {"method", "getContact"},
+                                        {"throw", "java.lang.SecurityException: denied"}}));
   const int before = engine::java::Bridge::Get().OpenHandles();
   RunLua(R"(local ok, err = pcall(NativeUtils.GetContact)
             Logger.Infor("script caught " .. tostring(ok) .. " " .. tostring(err)))");
   EXPECT_EQ(engine::java::Bridge::Get().OpenHandles(), before);
   bool caught = false;
   for (const auto& e : journal.events)
-    if (e.rfind("script caught false", 0) == 0) caught = e.find("java.lang.SecurityException: denied") != std::string::npos;
+    if (e.rfind("script caught false", 0) == 0)
+      caught = e.find("java.lang.SecurityException: denied") != std::string::npos;
   EXPECT_TRUE(caught);
 }
 

@@ -33,7 +33,8 @@ class SDKWrappersLink : public Link<SDKWrappersLink> {
   // FBToolKit.FacebookActivateApp().
   virtual void FacebookActivateApp() {}
   // FBToolKit.FacebookLogAppEvent(evtName, valToSum, paramsMapJson).
-  virtual void FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson) {
+  virtual void FacebookLogAppEvent(const std::string& evtName, float valToSum,
+                                   const std::string& paramsMapJson) {
     (void)evtName, (void)valToSum, (void)paramsMapJson;
   }
 };

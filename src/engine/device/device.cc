@@ -17,7 +17,8 @@ namespace {
 
 using java::Fixture;
 
-void Record(const char* cls, const char* method, nlohmann::ordered_json args, nlohmann::ordered_json result = {{"type", "void"}}) {
+void Record(const char* cls, const char* method, nlohmann::ordered_json args,
+            nlohmann::ordered_json result = {{"type", "void"}}) {
   java::Journal::Global().Add({"device", cls, method, std::move(args), std::move(result)});
 }
 
@@ -120,7 +121,8 @@ int Device::screenHeight() {
 
 Rect Device::safeArea() {
   nlohmann::json area = Fixture::Global().Fact("safeArea");
-  if (area.is_array() && area.size() == 4 && std::all_of(area.begin(), area.end(), [](auto& v) { return v.is_number(); }))
+  if (area.is_array() && area.size() == 4 &&
+      std::all_of(area.begin(), area.end(), [](auto& v) { return v.is_number(); }))
     return {area[0].get<float>(), area[1].get<float>(), area[2].get<float>(), area[3].get<float>()};
   return {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())};
 }
@@ -205,7 +207,8 @@ bool IsAcceptableDeepLink(std::string_view url, std::string* reason) {
   }
   if (!ValidUtf8(url, reason)) return false;
   size_t colon = url.find(':');
-  bool scheme = colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
+  bool scheme =
+      colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
   for (size_t i = 1; scheme && i < colon; ++i) {
     char c = url[i];
     scheme = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';

@@ -22,7 +22,9 @@ Value SendFact(Call& c, const char* method, const char* fact, const char* fallba
 
 Value Contact(Call& c) {
   nlohmann::json contact = c.fixture.Fact("contact");
-  std::string text = contact.is_string() ? contact.get<std::string>() : contact.is_null() ? "{}" : contact.dump();
+  std::string text = contact.is_string() ? contact.get<std::string>()
+                     : contact.is_null() ? "{}"
+                                         : contact.dump();
   c.bridge.Send({"Tovenkit", "OnPickContactFinished", text, 1});
   return Value();
 }
@@ -32,7 +34,8 @@ Value Download(Call& c) {
   if (!steps.is_array()) steps = {"0", "50", "100"};
   int frames = 1;
   for (const auto& step : steps)
-    c.bridge.Send({"Tovenkit", "OnDownloadChange", step.is_string() ? step.get<std::string>() : step.dump(), frames++});
+    c.bridge.Send(
+        {"Tovenkit", "OnDownloadChange", step.is_string() ? step.get<std::string>() : step.dump(), frames++});
   return Value();
 }
 
@@ -48,7 +51,8 @@ Value NewArray(Call& c) {
 Value SetArray(Call& c) {
   Value array = c.args[0];
   if (array.is_null()) throw Exception("java.lang.NullPointerException", "Array.set on null");
-  if (array.type() != Type::StringArray) throw Exception("java.lang.IllegalArgumentException", "Argument is not an array");
+  if (array.type() != Type::StringArray)
+    throw Exception("java.lang.IllegalArgumentException", "Argument is not an array");
   int index = c.args[1].int_value();
   auto& items = array.mutable_strings();
   if (index < 0 || static_cast<size_t>(index) >= items.size())
@@ -65,7 +69,8 @@ int64_t Decimal(const std::string& text, const char* what) {
   errno = 0;
   long long v = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno == ERANGE)
-    throw Exception("java.lang.NumberFormatException", std::string("For input string: \"") + text + "\" (" + what + ")");
+    throw Exception("java.lang.NumberFormatException",
+                    std::string("For input string: \"") + text + "\" (" + what + ")");
   return v;
 }
 
@@ -73,9 +78,11 @@ Value StartVibrator(Call& c) {
   const auto& timings = c.args[0].strings();
   const auto& amplitudes = c.args[1].strings();
   if (timings.size() != amplitudes.size())
-    throw Exception("java.lang.IllegalArgumentException", "timing and amplitude arrays must be of equal length");
+    throw Exception("java.lang.IllegalArgumentException",
+                    "timing and amplitude arrays must be of equal length");
   for (const auto& t : timings)
-    if (Decimal(t, "timing") < 0) throw Exception("java.lang.IllegalArgumentException", "timings must all be >= 0");
+    if (Decimal(t, "timing") < 0)
+      throw Exception("java.lang.IllegalArgumentException", "timings must all be >= 0");
   for (const auto& a : amplitudes) {
     int64_t v = Decimal(a, "amplitude");
     if (v < 0 || v > 255)
@@ -90,7 +97,8 @@ Value StartVibratorOnce(Call& c) {
     throw Exception("java.lang.IllegalArgumentException", "timing must be positive");
   int64_t amplitude = Decimal(c.args[1].string(), "amplitude");
   if (amplitude != -1 && (amplitude < 1 || amplitude > 255))
-    throw Exception("java.lang.IllegalArgumentException", "amplitude must either be DEFAULT_AMPLITUDE, or between 1 and 255 inclusive");
+    throw Exception("java.lang.IllegalArgumentException",
+                    "amplitude must either be DEFAULT_AMPLITUDE, or between 1 and 255 inclusive");
   return Value();
 }
 
@@ -119,48 +127,70 @@ Value IsInstalled(Call& c) {
 const std::unordered_map<std::string, Answer>& Answers() {
   static const std::unordered_map<std::string, Answer> table = [] {
     std::unordered_map<std::string, Answer> t;
-    auto add = [&t](const char* cls, const char* method, Answer a) { t[std::string(cls) + "#" + method] = a; };
-    add(kTovenkitCtr, "getBattery", [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("battery", 100))); });
-    add(kTovenkitCtr, "getWifiState", [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("wifiState", 1))); });
-    add(kTovenkitCtr, "getContact", [](Call& c) { return Value::String(c.fixture.FactString("contactList", "")); });
-    add(kTovenkitCtr, "isNotifyEnabled", [](Call& c) { return Value::Boolean(c.fixture.FactBool("notifyEnabled", true)); });
-    add(kTovenkitCtr, "GetLocation", [](Call& c) { return Value::String(c.fixture.FactString("location", "")); });
-    add(kTovenkitCtr, "getSysLocation", [](Call& c) { return Value::String(c.fixture.FactString("location", "")); });
-    add(kTovenkitCtr, "isGpsEnable", [](Call& c) { return Value::Boolean(c.fixture.FactBool("gpsEnabled", true)); });
-    add(kTovenkitCtr, "getAndroidID", [](Call& c) { return Value::String(c.fixture.FactString("androidId", "5f1c9e0a2b7d4c31")); });
+    auto add = [&t](const char* cls, const char* method, Answer a) {
+      t[std::string(cls) + "#" + method] = a;
+    };
+    add(kTovenkitCtr, "getBattery",
+        [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("battery", 100))); });
+    add(kTovenkitCtr, "getWifiState",
+        [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("wifiState", 1))); });
+    add(kTovenkitCtr, "getContact",
+        [](Call& c) { return Value::String(c.fixture.FactString("contactList", "")); });
+    add(kTovenkitCtr, "isNotifyEnabled",
+        [](Call& c) { return Value::Boolean(c.fixture.FactBool("notifyEnabled", true)); });
+    add(kTovenkitCtr, "GetLocation",
+        [](Call& c) { return Value::String(c.fixture.FactString("location", "")); });
+    add(kTovenkitCtr, "getSysLocation",
+        [](Call& c) { return Value::String(c.fixture.FactString("location", "")); });
+    add(kTovenkitCtr, "isGpsEnable",
+        [](Call& c) { return Value::Boolean(c.fixture.FactBool("gpsEnabled", true)); });
+    add(kTovenkitCtr, "getAndroidID",
+        [](Call& c) { return Value::String(c.fixture.FactString("androidId", "5f1c9e0a2b7d4c31")); });
     add(kTovenkitCtr, "GetFreeDiskSpace", [](Call& c) {
-      return Value::Long(c.fixture.FactInt("freeDiskSpace", FreeDiskSpace(Application::persistentDataPath())));
+      return Value::Long(
+          c.fixture.FactInt("freeDiskSpace", FreeDiskSpace(Application::persistentDataPath())));
     });
-    add(kTovenkitCtr, "pickImageFromGallery", [](Call& c) { return SendFact(c, "OnPickImage", "pickImage", "Cancelled"); });
-    add(kTovenkitCtr, "takeCameraShot", [](Call& c) { return SendFact(c, "OnCameraFinished", "cameraImage", "Cancelled"); });
+    add(kTovenkitCtr, "pickImageFromGallery",
+        [](Call& c) { return SendFact(c, "OnPickImage", "pickImage", "Cancelled"); });
+    add(kTovenkitCtr, "takeCameraShot",
+        [](Call& c) { return SendFact(c, "OnCameraFinished", "cameraImage", "Cancelled"); });
     add(kTovenkitCtr, "pickContact", &Contact);
-    add(kTovenkitCtr, "showConfirm", [](Call& c) { return SendFact(c, "OnDialogPress", "dialogAnswer", "Yes"); });
-    add(kTovenkitCtr, "rateThisApp", [](Call& c) { return SendFact(c, "OnRatePress", "rateAnswer", "Later"); });
+    add(kTovenkitCtr, "showConfirm",
+        [](Call& c) { return SendFact(c, "OnDialogPress", "dialogAnswer", "Yes"); });
+    add(kTovenkitCtr, "rateThisApp",
+        [](Call& c) { return SendFact(c, "OnRatePress", "rateAnswer", "Later"); });
     add(kTovenkitCtr, "wasLaunchedFromNotification",
         [](Call& c) { return Value::Boolean(c.fixture.FactBool("launchedFromNotification", false)); });
-    add(kTovenkitCtr, "getLocale", [](Call& c) { return Value::String(c.fixture.FactString("locale", "PH")); });
-    add(kTovenkitCtr, "getLanuageCode", [](Call& c) { return Value::String(c.fixture.FactString("languageCode", "en")); });
+    add(kTovenkitCtr, "getLocale",
+        [](Call& c) { return Value::String(c.fixture.FactString("locale", "PH")); });
+    add(kTovenkitCtr, "getLanuageCode",
+        [](Call& c) { return Value::String(c.fixture.FactString("languageCode", "en")); });
     add(kTovenkitCtr, "downloadApp", &Download);
-    add(kTovenkitCtr, "getAPILevel",
-        [](Call&) { return Value::Int(static_cast<int32_t>(Settings::Global().GetInt("platform.apiLevel", 0))); });
+    add(kTovenkitCtr, "getAPILevel", [](Call&) {
+      return Value::Int(static_cast<int32_t>(Settings::Global().GetInt("platform.apiLevel", 0)));
+    });
     add(kClipboardTools, "copyTextToClipboard", [](Call& c) {
       c.fixture.SetFact("clipboard", c.args[0].string());
       return Value();
     });
-    add(kClipboardTools, "getTextFromClipboard", [](Call& c) { return Value::String(c.fixture.FactString("clipboard", "")); });
+    add(kClipboardTools, "getTextFromClipboard",
+        [](Call& c) { return Value::String(c.fixture.FactString("clipboard", "")); });
     add(kFixAndroidOCrash, "TryFix",
         [](Call&) { return Value::Boolean(Settings::Global().GetBool("platform.fixAndroidOCrash", false)); });
     add(kMainActivity, "getSDkObj", [](Call& c) {
-      return c.fixture.FactBool("sdkObject", true) ? Value::Object(c.bridge.Singleton(kGameSdk)) : Value::Null();
+      return c.fixture.FactBool("sdkObject", true) ? Value::Object(c.bridge.Singleton(kGameSdk))
+                                                   : Value::Null();
     });
     add(kMainActivity, "checkCallingOrSelfPermission", &Permission);
     add(kPlayer, "currentActivity", [](Call& c) { return Value::Object(c.bridge.Singleton(kMainActivity)); });
     add(kLineSDK, "currentActivity", [](Call& c) { return Value::Object(c.bridge.Singleton(kLineSDK)); });
     add(kLineSDK, "<init>", [](Call& c) { return Value::Object(c.bridge.NewObject(kLineSDK)); });
-    add(kGameSdk, "Init", [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("sdkInitResult", 0))); });
+    add(kGameSdk, "Init",
+        [](Call& c) { return Value::Int(static_cast<int32_t>(c.fixture.FactInt("sdkInitResult", 0))); });
     add(kGameSdk, "StartVibrator", &StartVibrator);
     add(kGameSdk, "StartVibratorOnce", &StartVibratorOnce);
-    add(kGoogleScore, "GoScorePage", [](Call& c) { return Value::String(c.fixture.FactString("scorePageAnswer", "true")); });
+    add(kGoogleScore, "GoScorePage",
+        [](Call& c) { return Value::String(c.fixture.FactString("scorePageAnswer", "true")); });
     add(kShare, "IsInstalled", &IsInstalled);
     add(kShare, "InitFacebookShare", [](Call&) { return Value::Boolean(true); });
     add(kUtil, "getSystemLanguage", [](Call&) {
@@ -209,7 +239,8 @@ bool PermissionGranted(const Fixture& fixture, std::string_view permission) {
     auto it = table.find(permission);
     if (it != table.end() && it->is_boolean()) return it->get<bool>();
   }
-  return permission == "android.permission.INTERNET" || permission == "android.permission.ACCESS_WIFI_STATE" ||
+  return permission == "android.permission.INTERNET" ||
+         permission == "android.permission.ACCESS_WIFI_STATE" ||
          permission == "android.permission.ACCESS_NETWORK_STATE";
 }
 

@@ -14,27 +14,36 @@ namespace {
 
 const char* KindName(MemberKind kind) {
   switch (kind) {
-    case MemberKind::Static: return "static";
-    case MemberKind::Instance: return "call";
-    case MemberKind::Constructor: return "new";
-    case MemberKind::StaticField: return "field";
+    case MemberKind::Static:
+      return "static";
+    case MemberKind::Instance:
+      return "call";
+    case MemberKind::Constructor:
+      return "new";
+    case MemberKind::StaticField:
+      return "field";
   }
   return "?";
 }
 
 const char* NoMember(MemberKind kind) {
   switch (kind) {
-    case MemberKind::Static: return "no static method";
-    case MemberKind::Instance: return "no method";
-    case MemberKind::Constructor: return "no constructor";
-    case MemberKind::StaticField: return "no static field";
+    case MemberKind::Static:
+      return "no static method";
+    case MemberKind::Instance:
+      return "no method";
+    case MemberKind::Constructor:
+      return "no constructor";
+    case MemberKind::StaticField:
+      return "no static field";
   }
   return "no member";
 }
 
 nlohmann::ordered_json TypedArgs(const std::vector<Value>& args) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const auto& a : args) out.push_back(a.type() == Type::String && !a.is_null() ? TypedText(a.string()) : a.Typed());
+  for (const auto& a : args)
+    out.push_back(a.type() == Type::String && !a.is_null() ? TypedText(a.string()) : a.Typed());
   return out;
 }
 
@@ -64,12 +73,18 @@ class HoldSends {
 
 Value Zero(Type type) {
   switch (type) {
-    case Type::Void: return Value();
-    case Type::Boolean: return Value::Boolean(false);
-    case Type::Int: return Value::Int(0);
-    case Type::Long: return Value::Long(0);
-    case Type::Float: return Value::Float(0);
-    default: return Value::Null(type);
+    case Type::Void:
+      return Value();
+    case Type::Boolean:
+      return Value::Boolean(false);
+    case Type::Int:
+      return Value::Int(0);
+    case Type::Long:
+      return Value::Long(0);
+    case Type::Float:
+      return Value::Float(0);
+    default:
+      return Value::Null(type);
   }
 }
 
@@ -112,13 +127,15 @@ ClassHandle Bridge::FindClass(std::string_view name) {
   RequireAndroid();
   if (!IsDeclaredClass(name)) {
     Exception e("java.lang.ClassNotFoundException", std::string(name));
-    Journal::Global().Add({"static", std::string(name), "<class>", nlohmann::ordered_json::array(), std::nullopt, e.what()});
+    Journal::Global().Add(
+        {"static", std::string(name), "<class>", nlohmann::ordered_json::array(), std::nullopt, e.what()});
     throw e;
   }
   return ClassHandle(std::string(name));
 }
 
-Value Bridge::CallStatic(const ClassHandle& cls, std::string_view method, Type result, std::vector<Value> args) {
+Value Bridge::CallStatic(const ClassHandle& cls, std::string_view method, Type result,
+                         std::vector<Value> args) {
   return Invoke(cls.name(), MemberKind::Static, method, nullptr, std::move(args), result);
 }
 
@@ -152,10 +169,12 @@ Value Bridge::Invoke(const std::string& class_name, MemberKind kind, std::string
   const MemberDecl* member =
       FindMember(class_name, kind, name, args, kind == MemberKind::Constructor ? Type::Void : result);
   if (!member) {
-    std::string tried = kind == MemberKind::StaticField  ? std::string(name) + ":" + Value::Null(result).Descriptor()
-                        : kind == MemberKind::Constructor ? std::string(name) + CallDescriptor(args, Type::Void)
-                                                          : std::string(name) + CallDescriptor(args, result);
-    throw fail(Exception("java.lang.NoSuchMethodError", fmt::format("{} \"{}.{}\"", NoMember(kind), class_name, tried)));
+    std::string tried =
+        kind == MemberKind::StaticField   ? std::string(name) + ":" + Value::Null(result).Descriptor()
+        : kind == MemberKind::Constructor ? std::string(name) + CallDescriptor(args, Type::Void)
+                                          : std::string(name) + CallDescriptor(args, result);
+    throw fail(Exception("java.lang.NoSuchMethodError",
+                         fmt::format("{} \"{}.{}\"", NoMember(kind), class_name, tried)));
   }
   const Type declared = kind == MemberKind::Constructor ? Type::Object : ResultType(member->descriptor);
   Fixture& fixture = Fixture::Global();
@@ -210,7 +229,8 @@ void Bridge::RunOnUiThread(const Value& object, std::function<void()> runnable) 
   World* world = World::Current();
   int frame = world ? world->frame_time().frame_count : 0;
   ui_.Post(frame, std::move(runnable));
-  if (world) world->Post([this] {
+  if (world)
+    world->Post([this] {
       WaitUiIdle();
       FlushUiOutbox();
     });

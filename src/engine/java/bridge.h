@@ -56,7 +56,8 @@ class Bridge {
 
   ClassHandle FindClass(std::string_view name);
   // `result` is the type the caller reads, Type::Void for a void call.
-  Value CallStatic(const ClassHandle& cls, std::string_view method, Type result, std::vector<Value> args = {});
+  Value CallStatic(const ClassHandle& cls, std::string_view method, Type result,
+                   std::vector<Value> args = {});
   Value Call(const Value& object, std::string_view method, Type result, std::vector<Value> args = {});
   Value New(const ClassHandle& cls, std::vector<Value> args = {});
   Value GetStaticField(const ClassHandle& cls, std::string_view field, Type type);

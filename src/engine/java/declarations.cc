@@ -133,8 +133,8 @@ bool IsReference(std::string_view d) {
 
 bool Fits(const Value& arg, std::string_view param) {
   if (arg.is_null()) return IsReference(param);
-  if (param == "Ljava/lang/Object;") return arg.type() == Type::String || arg.type() == Type::StringArray ||
-                                            arg.type() == Type::Object;
+  if (param == "Ljava/lang/Object;")
+    return arg.type() == Type::String || arg.type() == Type::StringArray || arg.type() == Type::Object;
   return arg.Descriptor() == param;
 }
 
@@ -142,13 +142,20 @@ bool ResultFits(Type asked, std::string_view declared) {
   if (asked == Type::Void) return true;
   if (asked == Type::Object) return IsReference(declared);
   switch (asked) {
-    case Type::Boolean: return declared == "Z";
-    case Type::Int: return declared == "I";
-    case Type::Long: return declared == "J";
-    case Type::Float: return declared == "F";
-    case Type::String: return declared == "Ljava/lang/String;";
-    case Type::StringArray: return declared == "[Ljava/lang/String;";
-    default: return false;
+    case Type::Boolean:
+      return declared == "Z";
+    case Type::Int:
+      return declared == "I";
+    case Type::Long:
+      return declared == "J";
+    case Type::Float:
+      return declared == "F";
+    case Type::String:
+      return declared == "Ljava/lang/String;";
+    case Type::StringArray:
+      return declared == "[Ljava/lang/String;";
+    default:
+      return false;
   }
 }
 
@@ -164,7 +171,9 @@ Exception Exception::FromText(const std::string& text) {
   size_t colon = text.find(": ");
   if (colon != std::string::npos && colon > 0 &&
       std::all_of(text.begin(), text.begin() + static_cast<long>(colon),
-                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '$' || c == '_'; }) &&
+                  [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '$' || c == '_';
+                  }) &&
       text.find('.') < colon)
     return Exception(text.substr(0, colon), text.substr(colon + 2));
   return Exception("java.lang.RuntimeException", text);
@@ -203,7 +212,8 @@ const MemberDecl* FindMember(std::string_view class_name, MemberKind kind, std::
 
 std::string CallDescriptor(const std::vector<Value>& args, Type result) {
   std::string out = "(";
-  for (const auto& a : args) out += a.is_null() && a.type() == Type::Object ? "Ljava/lang/Object;" : a.Descriptor();
+  for (const auto& a : args)
+    out += a.is_null() && a.type() == Type::Object ? "Ljava/lang/Object;" : a.Descriptor();
   return out + ")" + AskedResultDescriptor(result);
 }
 

@@ -16,7 +16,8 @@ std::string Text(const nlohmann::json& rule, const char* key, bool required) {
     if (required) throw FixtureError(fmt::format("a java rule needs \"{}\": {}", key, rule.dump()));
     return {};
   }
-  if (!it->is_string()) throw FixtureError(fmt::format("\"{}\" of a java rule is not a text: {}", key, rule.dump()));
+  if (!it->is_string())
+    throw FixtureError(fmt::format("\"{}\" of a java rule is not a text: {}", key, rule.dump()));
   return it->get<std::string>();
 }
 

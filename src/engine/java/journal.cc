@@ -12,7 +12,8 @@
 
 namespace engine::java {
 bool IsSecretKey(std::string_view key) {
-  for (std::string_view secret : {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret"})
+  for (std::string_view secret :
+       {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret"})
     if (key == secret) return true;
   return false;
 }
@@ -68,7 +69,8 @@ void Journal::ConfigureFromSettings() {
   } catch (const SettingsError& e) {
     Log::Error(e.what());
   }
-  SetFile(name.empty() ? std::filesystem::path() : std::filesystem::path(Application::persistentDataPath()) / name);
+  SetFile(name.empty() ? std::filesystem::path()
+                       : std::filesystem::path(Application::persistentDataPath()) / name);
 }
 
 void Journal::SetFile(const std::filesystem::path& path) {
@@ -121,7 +123,8 @@ void Journal::Write(int frame, const char* thread, JournalEntry entry) {
   }
   if (!path_.empty()) {
     try {
-      files::AppendBytes(path_, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+      files::AppendBytes(path_,
+                         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     } catch (const FileError& e) {
       Log::Error(fmt::format("platform journal: {}", e.what()));
     }

@@ -34,14 +34,22 @@ const std::vector<std::string>& NoStrings() {
 
 std::string_view TypeName(Type type) {
   switch (type) {
-    case Type::Void: return "void";
-    case Type::Boolean: return "boolean";
-    case Type::Int: return "int";
-    case Type::Long: return "long";
-    case Type::Float: return "float";
-    case Type::String: return "String";
-    case Type::StringArray: return "String[]";
-    case Type::Object: return "Object";
+    case Type::Void:
+      return "void";
+    case Type::Boolean:
+      return "boolean";
+    case Type::Int:
+      return "int";
+    case Type::Long:
+      return "long";
+    case Type::Float:
+      return "float";
+    case Type::String:
+      return "String";
+    case Type::StringArray:
+      return "String[]";
+    case Type::Object:
+      return "Object";
   }
   return "?";
 }
@@ -167,14 +175,22 @@ std::string Value::class_name() const {
 
 std::string Value::Descriptor() const {
   switch (type_) {
-    case Type::Void: return "V";
-    case Type::Boolean: return "Z";
-    case Type::Int: return "I";
-    case Type::Long: return "J";
-    case Type::Float: return "F";
-    case Type::String: return "Ljava/lang/String;";
-    case Type::StringArray: return "[Ljava/lang/String;";
-    case Type::Object: return ClassDescriptor(object_ ? object_->class_name : "java.lang.Object");
+    case Type::Void:
+      return "V";
+    case Type::Boolean:
+      return "Z";
+    case Type::Int:
+      return "I";
+    case Type::Long:
+      return "J";
+    case Type::Float:
+      return "F";
+    case Type::String:
+      return "Ljava/lang/String;";
+    case Type::StringArray:
+      return "[Ljava/lang/String;";
+    case Type::Object:
+      return ClassDescriptor(object_ ? object_->class_name : "java.lang.Object");
   }
   return "?";
 }
@@ -200,14 +216,21 @@ nlohmann::ordered_json Value::Typed() const {
 nlohmann::json Value::Plain() const {
   if (null_ || type_ == Type::Void) return nullptr;
   switch (type_) {
-    case Type::Boolean: return b_;
+    case Type::Boolean:
+      return b_;
     case Type::Int:
-    case Type::Long: return l_;
-    case Type::Float: return static_cast<double>(f_);
-    case Type::String: return s_;
-    case Type::StringArray: return strings();
-    case Type::Object: return object_->describes.empty() ? object_->class_name : object_->describes;
-    default: return nullptr;
+    case Type::Long:
+      return l_;
+    case Type::Float:
+      return static_cast<double>(f_);
+    case Type::String:
+      return s_;
+    case Type::StringArray:
+      return strings();
+    case Type::Object:
+      return object_->describes.empty() ? object_->class_name : object_->describes;
+    default:
+      return nullptr;
   }
 }
 
@@ -221,7 +244,8 @@ Value Value::FromJson(Type type, const nlohmann::json& json) {
     throw bad();
   }
   switch (type) {
-    case Type::Void: return Value();
+    case Type::Void:
+      return Value();
     case Type::Boolean:
       if (!json.is_boolean()) throw bad();
       return Boolean(json.get<bool>());
@@ -247,7 +271,8 @@ Value Value::FromJson(Type type, const nlohmann::json& json) {
       }
       return StringArray(std::move(items));
     }
-    case Type::Object: throw bad();
+    case Type::Object:
+      throw bad();
   }
   throw bad();
 }

@@ -75,7 +75,9 @@ void JavaCommand(std::istringstream& in) {
     java::Fixture::Global().AddRule(std::move(rule));
     return;
   }
-  Log::Error("player: usage: java reply CLASS METHOD JSON | java throw CLASS METHOD TEXT | java send OBJECT METHOD TEXT | java handles");
+  Log::Error(
+      "player: usage: java reply CLASS METHOD JSON | java throw CLASS METHOD TEXT | java send OBJECT METHOD "
+      "TEXT | java handles");
 }
 
 void DeviceCommand(std::istringstream& in) {

@@ -163,7 +163,8 @@ void Attribution::Start(AttributionConfig config) {
   s.started = true;
   s.config = std::move(config);
   if (s.config.logLevel <= AttributionLogLevel::Info)
-    Log::Info(fmt::format("Attribution: started in the {} environment", EnvironmentName(s.config.environment)));
+    Log::Info(
+        fmt::format("Attribution: started in the {} environment", EnvironmentName(s.config.environment)));
   VerboseLine(fmt::format("configuration: log level {}, background sending {}, deferred deep links {}",
                           LevelName(s.config.logLevel), s.config.sendInBackground ? "on" : "off",
                           s.config.launchDeferredDeeplink ? "launched" : "held"));
@@ -200,9 +201,9 @@ void Attribution::TrackEvent(const AttributionEvent& event) {
     return;
   }
   S().tracked.push_back(event);
-  VerboseLine(fmt::format("event {} tracked with {} callback parameters{}", event.token,
-                          event.callbackParameters.size(),
-                          event.revenue ? fmt::format(", revenue {} {}", *event.revenue, event.currency) : ""));
+  VerboseLine(fmt::format(
+      "event {} tracked with {} callback parameters{}", event.token, event.callbackParameters.size(),
+      event.revenue ? fmt::format(", revenue {} {}", *event.revenue, event.currency) : ""));
 }
 
 void Attribution::AppWillOpenUrl(const std::string& url) {

@@ -29,8 +29,8 @@ enum class AttributionLogLevel { Verbose, Debug, Info, Warn, Error, Assert, Supp
 
 // The attribution record; absent members are null.
 struct AttributionRecord {
-  std::optional<std::string> adid, network, adgroup, campaign, creative, clickLabel, trackerName, trackerToken,
-      costType;
+  std::optional<std::string> adid, network, adgroup, campaign, creative, clickLabel, trackerName,
+      trackerToken, costType;
   std::optional<double> costAmount;
   std::optional<std::string> costCurrency, fbInstallReferrer;
 

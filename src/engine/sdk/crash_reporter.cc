@@ -81,8 +81,8 @@ void CrashReporter::SetUserId(const std::string& user_id) {
   S().user_id = user_id;
 }
 
-void CrashReporter::SetDefaultConfig(const std::string& channel, const std::string& version, const std::string& user,
-                                     long delay_seconds) {
+void CrashReporter::SetDefaultConfig(const std::string& channel, const std::string& version,
+                                     const std::string& user, long delay_seconds) {
   Json args = Texts({channel, version, user});
   args.push_back({{"type", "long"}, {"value", delay_seconds}});
   Record("SetDefaultConfig", args);

@@ -23,8 +23,8 @@ class CrashReporter {
   static bool IsStarted();
   static void EnableUncaughtExceptionHandler();
   static void SetUserId(const std::string& user_id);
-  static void SetDefaultConfig(const std::string& channel, const std::string& version, const std::string& user,
-                               long delay_seconds);
+  static void SetDefaultConfig(const std::string& channel, const std::string& version,
+                               const std::string& user, long delay_seconds);
   // Never throws: a report that cannot be written is logged as an error.
   static void ReportException(std::string_view name, std::string_view message, std::string_view stack);
 

@@ -142,18 +142,20 @@ void BindTovenkit(lua::Binder& bind) {
       .StaticMethod<&T::SaveImage>("SaveImage")
       // The screen area: x, y, width, height in pixels from the bottom-left; left out, the whole screen.
       .StaticMethod<[](const std::string& name, const std::string& album, const std::string& type) {
-                      T::SaveScreenshot(name, album, type, engine::Rect());
-                    },
-                    [](const std::string& name, const std::string& album, const std::string& type, float x, float y,
-                       float w, float h) { T::SaveScreenshot(name, album, type, engine::Rect(x, y, w, h)); }>(
-          "SaveScreenshot")
+        T::SaveScreenshot(name, album, type, engine::Rect());
+      },
+                    [](const std::string& name, const std::string& album, const std::string& type, float x,
+                       float y, float w, float h) {
+                      T::SaveScreenshot(name, album, type, engine::Rect(x, y, w, h));
+                    }>("SaveScreenshot")
       .StaticMethod<&T::CreateScreenShotCamera>("CreateScreenShotCamera")
       .StaticMethod<[](const std::string& name, const std::string& album, const std::string& type) {
-                      T::ScreenShotCameraSaveImage(name, album, type, engine::Rect());
-                    },
-                    [](const std::string& name, const std::string& album, const std::string& type, float x, float y,
-                       float w, float h) { T::ScreenShotCameraSaveImage(name, album, type, engine::Rect(x, y, w, h)); }>(
-          "ScreenShotCameraSaveImage")
+        T::ScreenShotCameraSaveImage(name, album, type, engine::Rect());
+      },
+                    [](const std::string& name, const std::string& album, const std::string& type, float x,
+                       float y, float w, float h) {
+                      T::ScreenShotCameraSaveImage(name, album, type, engine::Rect(x, y, w, h));
+                    }>("ScreenShotCameraSaveImage")
       .Method<&T::DownloadApp>("DownloadApp")
       .Method<&T::InstallApk>("InstallApk")
       .Method<&T::GetAPILevel>("GetAPILevel")
@@ -166,11 +168,12 @@ void BindTovenkit(lua::Binder& bind) {
       .Method<&T::OnRatePress>("OnRatePress")
       .Method<&T::OnDownloadChange>("OnDownloadChange")
       .StaticMethod<&T::OnIOSContact>("OnIOSContact");
-  bind.Enum<T::ImageType>("Tovenkit.ImageType", {{"IMAGE", T::ImageType::IMAGE}, {"SCREENSHOT", T::ImageType::SCREENSHOT}});
+  bind.Enum<T::ImageType>("Tovenkit.ImageType",
+                          {{"IMAGE", T::ImageType::IMAGE}, {"SCREENSHOT", T::ImageType::SCREENSHOT}});
   bind.Enum<T::SaveStatus>("Tovenkit.SaveStatus", {{"NOTSAVED", T::SaveStatus::NOTSAVED},
-                                                  {"SAVED", T::SaveStatus::SAVED},
-                                                  {"DENIED", T::SaveStatus::DENIED},
-                                                  {"TIMEOUT", T::SaveStatus::TIMEOUT}});
+                                                   {"SAVED", T::SaveStatus::SAVED},
+                                                   {"DENIED", T::SaveStatus::DENIED},
+                                                   {"TIMEOUT", T::SaveStatus::TIMEOUT}});
 }
 
 void BindAdjust(lua::Binder& bind) {

@@ -28,67 +28,136 @@ std::string RemoveSpaces(std::string text) {
 
 }  // namespace
 
-void NativeUtilsForAndroid::InitBattery() { Ctr("initBattery"); }
-void NativeUtilsForAndroid::GetBattleVal() { Ctr("getBattery"); }
-void NativeUtilsForAndroid::InitWifi() { Ctr("initWifi"); }
-void NativeUtilsForAndroid::GetWifiVal() { Ctr("getWifiState"); }
-std::string NativeUtilsForAndroid::GetContact() { return Ctr("getContact", Type::String).string(); }
-void NativeUtilsForAndroid::OpenPhoneMessage(const std::string& json) { Ctr("openPhoneMessage", Type::Void, {JString(json)}); }
+void NativeUtilsForAndroid::InitBattery() {
+  Ctr("initBattery");
+}
+void NativeUtilsForAndroid::GetBattleVal() {
+  Ctr("getBattery");
+}
+void NativeUtilsForAndroid::InitWifi() {
+  Ctr("initWifi");
+}
+void NativeUtilsForAndroid::GetWifiVal() {
+  Ctr("getWifiState");
+}
+std::string NativeUtilsForAndroid::GetContact() {
+  return Ctr("getContact", Type::String).string();
+}
+void NativeUtilsForAndroid::OpenPhoneMessage(const std::string& json) {
+  Ctr("openPhoneMessage", Type::Void, {JString(json)});
+}
 void NativeUtilsForAndroid::CopyTextToClipboard(const std::string& input) {
   CallStaticJava(kClipboard, "copyTextToClipboard", Type::Void, {JString(input)});
 }
 std::string NativeUtilsForAndroid::GetTextFromClipboard() {
   return CallStaticJava(kClipboard, "getTextFromClipboard", Type::String).string();
 }
-bool NativeUtilsForAndroid::IsNotifyEnabled() { return Ctr("isNotifyEnabled", Type::Boolean).boolean(); }
-void NativeUtilsForAndroid::Jump2Notification() { Ctr("jump2Notification"); }
-void NativeUtilsForAndroid::GetLocation() { Ctr("GetLocation"); }
-void NativeUtilsForAndroid::GetSysLocation() { Ctr("getSysLocation"); }
-bool NativeUtilsForAndroid::IsGpsEnable() { return Ctr("isGpsEnable", Type::Boolean).boolean(); }
-void NativeUtilsForAndroid::OpenGPS() { Ctr("openGPS"); }
-void NativeUtilsForAndroid::OpenSysSetting(const std::string& json) { Ctr("openSystemUI", Type::Void, {JString(json)}); }
-void NativeUtilsForAndroid::OpenAppDetailsSetting() { Ctr("openAppDetailsSetting"); }
-std::string NativeUtilsForAndroid::GetIDFA() { return Ctr("getAndroidID", Type::String).string(); }
-std::int64_t NativeUtilsForAndroid::GetFreeDiskSpace() { return Ctr("GetFreeDiskSpace", Type::Long).long_value(); }
+bool NativeUtilsForAndroid::IsNotifyEnabled() {
+  return Ctr("isNotifyEnabled", Type::Boolean).boolean();
+}
+void NativeUtilsForAndroid::Jump2Notification() {
+  Ctr("jump2Notification");
+}
+void NativeUtilsForAndroid::GetLocation() {
+  Ctr("GetLocation");
+}
+void NativeUtilsForAndroid::GetSysLocation() {
+  Ctr("getSysLocation");
+}
+bool NativeUtilsForAndroid::IsGpsEnable() {
+  return Ctr("isGpsEnable", Type::Boolean).boolean();
+}
+void NativeUtilsForAndroid::OpenGPS() {
+  Ctr("openGPS");
+}
+void NativeUtilsForAndroid::OpenSysSetting(const std::string& json) {
+  Ctr("openSystemUI", Type::Void, {JString(json)});
+}
+void NativeUtilsForAndroid::OpenAppDetailsSetting() {
+  Ctr("openAppDetailsSetting");
+}
+std::string NativeUtilsForAndroid::GetIDFA() {
+  return Ctr("getAndroidID", Type::String).string();
+}
+std::int64_t NativeUtilsForAndroid::GetFreeDiskSpace() {
+  return Ctr("GetFreeDiskSpace", Type::Long).long_value();
+}
 
-void NativeUtils::InitBattery() { NativeUtilsForAndroid::InitBattery(); }
+void NativeUtils::InitBattery() {
+  NativeUtilsForAndroid::InitBattery();
+}
 float NativeUtils::GetBattleVal() {
   NativeUtilsForAndroid::GetBattleVal();
   return 100;
 }
-void NativeUtils::InitWifi() { NativeUtilsForAndroid::InitWifi(); }
-void NativeUtils::GetWifiVal() { NativeUtilsForAndroid::GetWifiVal(); }
-std::string NativeUtils::GetContact() { return NativeUtilsForAndroid::GetContact(); }
+void NativeUtils::InitWifi() {
+  NativeUtilsForAndroid::InitWifi();
+}
+void NativeUtils::GetWifiVal() {
+  NativeUtilsForAndroid::GetWifiVal();
+}
+std::string NativeUtils::GetContact() {
+  return NativeUtilsForAndroid::GetContact();
+}
 void NativeUtils::OpenPhoneMessage(const std::string& number, const std::string& content) {
   NativeUtilsForAndroid::OpenPhoneMessage(WriteEventMap({{"number", number}, {"content", content}}));
 }
-void NativeUtils::Vibrate() { engine::Device::Vibrate(); }
+void NativeUtils::Vibrate() {
+  engine::Device::Vibrate();
+}
 std::string NativeUtils::GetSystemInfo() {
   return RemoveSpaces(engine::Device::deviceModel() + "-" + engine::Device::operatingSystem());
 }
-void NativeUtils::CopyToClipboard(const std::string& input) { NativeUtilsForAndroid::CopyTextToClipboard(input); }
-std::string NativeUtils::GetTextFromClipboard() { return NativeUtilsForAndroid::GetTextFromClipboard(); }
-bool NativeUtils::IsNotifyEnabled() { return NativeUtilsForAndroid::IsNotifyEnabled(); }
-void NativeUtils::Jump2Notification() { NativeUtilsForAndroid::Jump2Notification(); }
+void NativeUtils::CopyToClipboard(const std::string& input) {
+  NativeUtilsForAndroid::CopyTextToClipboard(input);
+}
+std::string NativeUtils::GetTextFromClipboard() {
+  return NativeUtilsForAndroid::GetTextFromClipboard();
+}
+bool NativeUtils::IsNotifyEnabled() {
+  return NativeUtilsForAndroid::IsNotifyEnabled();
+}
+void NativeUtils::Jump2Notification() {
+  NativeUtilsForAndroid::Jump2Notification();
+}
 bool NativeUtils::HasAndroidPermission(const std::string& permission) {
   return engine::Device::HasUserAuthorizedPermission(permission);
 }
-void NativeUtils::PermissionRequest(const std::string& permission) { engine::Device::RequestUserPermission(permission); }
-void NativeUtils::GetLocation() { NativeUtilsForAndroid::GetLocation(); }
-void NativeUtils::GetSysLocation() { NativeUtilsForAndroid::GetSysLocation(); }
-bool NativeUtils::IsGpsEnable() { return NativeUtilsForAndroid::IsGpsEnable(); }
-void NativeUtils::OpenGPS() { NativeUtilsForAndroid::OpenGPS(); }
+void NativeUtils::PermissionRequest(const std::string& permission) {
+  engine::Device::RequestUserPermission(permission);
+}
+void NativeUtils::GetLocation() {
+  NativeUtilsForAndroid::GetLocation();
+}
+void NativeUtils::GetSysLocation() {
+  NativeUtilsForAndroid::GetSysLocation();
+}
+bool NativeUtils::IsGpsEnable() {
+  return NativeUtilsForAndroid::IsGpsEnable();
+}
+void NativeUtils::OpenGPS() {
+  NativeUtilsForAndroid::OpenGPS();
+}
 void NativeUtils::OpenSysSetting() {
   try {
-    NativeUtilsForAndroid::OpenSysSetting(WriteEventMap({{"settings", std::string("android.settings.SETTINGS")}}));
+    NativeUtilsForAndroid::OpenSysSetting(
+        WriteEventMap({{"settings", std::string("android.settings.SETTINGS")}}));
   } catch (const std::exception& e) {
     Logger::Error(e.what());
   }
 }
-void NativeUtils::OpenAppDetailsSetting() { NativeUtilsForAndroid::OpenAppDetailsSetting(); }
-std::string NativeUtils::GetIDFA() { return NativeUtilsForAndroid::GetIDFA(); }
-std::string NativeUtils::GetUUID() { return NativeUtilsForAndroid::GetIDFA(); }
-std::int64_t NativeUtils::GetFreeDiskSpace() { return NativeUtilsForAndroid::GetFreeDiskSpace(); }
+void NativeUtils::OpenAppDetailsSetting() {
+  NativeUtilsForAndroid::OpenAppDetailsSetting();
+}
+std::string NativeUtils::GetIDFA() {
+  return NativeUtilsForAndroid::GetIDFA();
+}
+std::string NativeUtils::GetUUID() {
+  return NativeUtilsForAndroid::GetIDFA();
+}
+std::int64_t NativeUtils::GetFreeDiskSpace() {
+  return NativeUtilsForAndroid::GetFreeDiskSpace();
+}
 
 void NativeUtils::CallBackToLua(const std::optional<NativeEventArgs>& args) {
   try {
@@ -129,7 +198,8 @@ void NativeUtils::CallBackToLua(const std::optional<std::map<std::string, Script
       } else if (const std::string* text = v.text()) {
         args.emplace_back(key, *text);
       } else {
-        throw std::invalid_argument("CallBackToLua: the value of \"" + key + "\" is not a text, number or flag");
+        throw std::invalid_argument("CallBackToLua: the value of \"" + key +
+                                    "\" is not a text, number or flag");
       }
     };
     if (auto it = table->find("Method"); it != table->end()) add(it->first, it->second);

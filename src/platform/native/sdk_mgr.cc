@@ -82,9 +82,10 @@ void SDKMgr::OnNotifyMessage(const std::string& jsonStr) {
   try {
     AndroidNotifyHandle(jsonStr);
   } catch (const nlohmann::json::parse_error& e) {
-    Logger::Warning(fmt::format(
-        "SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte {}); nothing delivered",
-        e.byte));
+    Logger::Warning(
+        fmt::format("SDKMgr.AndroidNotifyHandle: the message is not valid JSON (parsing stopped at byte {}); "
+                    "nothing delivered",
+                    e.byte));
   } catch (const std::invalid_argument&) {
     Logger::Warning("SDKMgr.AndroidNotifyHandle: the message is not a JSON object; nothing delivered");
   }
@@ -103,7 +104,8 @@ void SDKMgr::Save2PlayerPrefs(const std::string& jsonStr) {
 }
 
 void SDKMgr::TextureNotifyHandle(const std::string& isSuc, engine::Texture2D* tex) {
-  if (NativeModule* module = FindNativeModule()) module->NotifyHandle(isSuc, engine::Handle<engine::Texture2D>(tex));
+  if (NativeModule* module = FindNativeModule())
+    module->NotifyHandle(isSuc, engine::Handle<engine::Texture2D>(tex));
 }
 
 void SDKMgr::didReceiveConversionData(const std::string& conversionData) {

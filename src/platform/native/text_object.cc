@@ -67,7 +67,8 @@ class FlatSax : public nlohmann::json_sax<json> {
       if (v) {
         p.second = std::move(*v);
       } else {
-        out_->pairs.erase(std::find_if(out_->pairs.begin(), out_->pairs.end(), [&](auto& q) { return q.first == key_; }));
+        out_->pairs.erase(
+            std::find_if(out_->pairs.begin(), out_->pairs.end(), [&](auto& q) { return q.first == key_; }));
       }
       return true;
     }

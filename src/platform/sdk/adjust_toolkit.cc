@@ -47,7 +47,8 @@ std::array<int64_t, 5> ParseSecret(const std::string& text) {
   if (parts.size() != 5) return secret;
   for (size_t i = 0; i < 5; ++i) {
     if (!ParseWhole(parts[i], &secret[i])) {
-      engine::Log::Error(fmt::format("adjustSecret: part {} is not a signed 64-bit decimal; five zeros are used", i + 1));
+      engine::Log::Error(
+          fmt::format("adjustSecret: part {} is not a signed 64-bit decimal; five zeros are used", i + 1));
       return {};
     }
   }
@@ -57,9 +58,8 @@ std::array<int64_t, 5> ParseSecret(const std::string& text) {
 }  // namespace
 
 void AdjustComponent::RegisterType() {
-  engine::TypeRegistry::AddComponent<AdjustComponent>()
-      .Base<sdk::AttributionComponent>()
-      .Message("OnDirectDeepLink", &AdjustComponent::OnDirectDeepLink);
+  engine::TypeRegistry::AddComponent<AdjustComponent>().Base<sdk::AttributionComponent>().Message(
+      "OnDirectDeepLink", &AdjustComponent::OnDirectDeepLink);
 }
 
 void AdjustComponent::OnAwake() {
@@ -107,7 +107,8 @@ void AdjustToolKit::Init() {
 
   sdk::AttributionConfig config;
   config.appToken = app_key;
-  config.environment = AppConst::DebugMode ? sdk::AttributionEnvironment::Sandbox : sdk::AttributionEnvironment::Production;
+  config.environment =
+      AppConst::DebugMode ? sdk::AttributionEnvironment::Sandbox : sdk::AttributionEnvironment::Production;
   config.logLevel = AppConst::DebugMode ? sdk::AttributionLogLevel::Verbose : sdk::AttributionLogLevel::Info;
   config.sendInBackground = false;
   config.launchDeferredDeeplink = true;
@@ -148,9 +149,10 @@ void AdjustToolKit::RecordEvent(const std::string& eventName, const std::string&
 void AdjustToolKit::attributionChangedDelegate(const sdk::AttributionRecord& attribution) {
   NativeEventValue referrer = attribution.fbInstallReferrer ? NativeEventValue(*attribution.fbInstallReferrer)
                                                             : NativeEventValue(nullptr);
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(NativeEventConst::ADJUST_ATTRIBUTION_CHANGE)},
-                                             {"attribution", attribution.ToJson().dump()},
-                                             {"fbInstallReferrer", referrer}});
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string(NativeEventConst::ADJUST_ATTRIBUTION_CHANGE)},
+                      {"attribution", attribution.ToJson().dump()},
+                      {"fbInstallReferrer", referrer}});
 }
 
 std::string AdjustToolKit::GetAttribution() {

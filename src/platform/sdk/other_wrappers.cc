@@ -18,10 +18,12 @@ void FBToolKit::OnApplicationPause(bool isPause) {
                     "(" + BoolText(isPause) + ")");
 }
 
-void FBToolKit::FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson) {
+void FBToolKit::FacebookLogAppEvent(const std::string& evtName, float valToSum,
+                                    const std::string& paramsMapJson) {
   const std::string params = engine::java::Redact(paramsMapJson);
   RecordWrapperCall("FBToolKit", "FacebookLogAppEvent",
-                    {engine::java::TypedText(evtName), {{"type", "float"}, {"value", valToSum}},
+                    {engine::java::TypedText(evtName),
+                     {{"type", "float"}, {"value", valToSum}},
                      engine::java::TypedText(paramsMapJson)},
                     "(" + evtName + ", " + FloatText(valToSum) + ", " + params + ")");
 }

@@ -11,7 +11,8 @@ namespace tabla {
 
 // Logs "SDK wrapper.method" + `shown` and journals the call with its typed arguments.
 void RecordWrapperCall(const char* wrapper, const std::string& method,
-                       nlohmann::ordered_json args = nlohmann::ordered_json::array(), const std::string& shown = "");
+                       nlohmann::ordered_json args = nlohmann::ordered_json::array(),
+                       const std::string& shown = "");
 
 class FirebaseUtils final : public SDKBehaviour<FirebaseUtils> {
  public:
@@ -23,7 +24,8 @@ class FBToolKit final : public SDKBehaviour<FBToolKit> {
   void OnInit() override { RecordWrapperCall("FBToolKit", "OnInit"); }
   void OnApplicationPause(bool isPause) override;
   static void FacebookActivateApp() { RecordWrapperCall("FBToolKit", "FacebookActivateApp"); }
-  static void FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson);
+  static void FacebookLogAppEvent(const std::string& evtName, float valToSum,
+                                  const std::string& paramsMapJson);
 };
 
 }  // namespace tabla

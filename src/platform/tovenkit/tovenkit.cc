@@ -64,7 +64,8 @@ void Tovenkit::Awake() {
     return;
   }
   R().instance = engine::Handle<Tovenkit>(this);
-  if (engine::Application::isAndroid() && !R().obj) R().obj.emplace(java::Bridge::Get().FindClass(java::classes::kTovenkitCtr));
+  if (engine::Application::isAndroid() && !R().obj)
+    R().obj.emplace(java::Bridge::Get().FindClass(java::classes::kTovenkitCtr));
 }
 
 void Tovenkit::OnDestroy() {
@@ -76,24 +77,36 @@ void Tovenkit::OnDestroy() {
 void Tovenkit::AddImageToGalleryV2(const std::string& imagePath, const std::string& galleryFolderName) {
   Ctr("addImageToGalleryV2", Type::Void, {JString(imagePath), JString(galleryFolderName)});
 }
-void Tovenkit::PickImage(const std::string& json) { Ctr("pickImageFromGallery", Type::Void, {JString(json)}); }
-void Tovenkit::TakeCameraShot(const std::string& json) { Ctr("takeCameraShot", Type::Void, {JString(json)}); }
-void Tovenkit::PickContact() { Ctr("pickContact"); }
-void Tovenkit::SendEmail(const std::string& subject, const std::string& body, const std::string& pathToImageAttachment,
-                         const std::string& to, const std::string& cc, const std::string& bcc) {
-  Ctr("sendEmail", Type::Void, {JString(to), JString(cc), JString(bcc), JString(subject), JString(body), JString(pathToImageAttachment)});
+void Tovenkit::PickImage(const std::string& json) {
+  Ctr("pickImageFromGallery", Type::Void, {JString(json)});
 }
-void Tovenkit::ShowConfirm(const std::string& title, const std::string& message, const std::string& positiveBtnText,
-                           const std::string& negativeBtnText) {
-  Ctr("showConfirm", Type::Void, {JString(title), JString(message), JString(positiveBtnText), JString(negativeBtnText)});
+void Tovenkit::TakeCameraShot(const std::string& json) {
+  Ctr("takeCameraShot", Type::Void, {JString(json)});
+}
+void Tovenkit::PickContact() {
+  Ctr("pickContact");
+}
+void Tovenkit::SendEmail(const std::string& subject, const std::string& body,
+                         const std::string& pathToImageAttachment, const std::string& to,
+                         const std::string& cc, const std::string& bcc) {
+  Ctr("sendEmail", Type::Void,
+      {JString(to), JString(cc), JString(bcc), JString(subject), JString(body),
+       JString(pathToImageAttachment)});
+}
+void Tovenkit::ShowConfirm(const std::string& title, const std::string& message,
+                           const std::string& positiveBtnText, const std::string& negativeBtnText) {
+  Ctr("showConfirm", Type::Void,
+      {JString(title), JString(message), JString(positiveBtnText), JString(negativeBtnText)});
 }
 void Tovenkit::ShowAlert(const std::string& title, const std::string& message, const std::string& btnText) {
   Ctr("showAlert", Type::Void, {JString(title), JString(message), JString(btnText)});
 }
-void Tovenkit::RateApp(const std::string& title, const std::string& message, const std::string& positiveBtnText,
-                       const std::string& neutralBtnText, const std::string& negativeBtnText) {
+void Tovenkit::RateApp(const std::string& title, const std::string& message,
+                       const std::string& positiveBtnText, const std::string& neutralBtnText,
+                       const std::string& negativeBtnText) {
   Ctr("rateThisApp", Type::Void,
-      {JString(title), JString(message), JString(positiveBtnText), JString(neutralBtnText), JString(negativeBtnText)});
+      {JString(title), JString(message), JString(positiveBtnText), JString(neutralBtnText),
+       JString(negativeBtnText)});
 }
 void Tovenkit::ScheduleLocalNotification(const std::string& title, const std::string& message, int id,
                                          int delayInMinutes, const std::string& sound, bool vibrate,
@@ -102,8 +115,12 @@ void Tovenkit::ScheduleLocalNotification(const std::string& title, const std::st
       {JString(title), JString(message), Value::Int(id), Value::Int(delayInMinutes), JString(sound),
        Value::Boolean(vibrate), JString(smallIcon), JString(largeIcon)});
 }
-void Tovenkit::ClearLocalNotification(int id) { Ctr("clearLocalNotification", Type::Void, {Value::Int(id)}); }
-void Tovenkit::ClearAllLocalNotifications() { Ctr("clearAllLocalNotifications"); }
+void Tovenkit::ClearLocalNotification(int id) {
+  Ctr("clearLocalNotification", Type::Void, {Value::Int(id)});
+}
+void Tovenkit::ClearAllLocalNotifications() {
+  Ctr("clearAllLocalNotifications");
+}
 bool Tovenkit::WasLaunchedFromNotification() {
   if (!engine::Application::isAndroid()) return false;
   return Ctr("wasLaunchedFromNotification", Type::Boolean).boolean();
@@ -120,11 +137,13 @@ std::optional<std::string> Tovenkit::GetLanguageCode() {
 }
 bool Tovenkit::FixAndroidOCrash() {
   if (!engine::Application::isAndroid()) return false;
-  return CallStaticJava(java::classes::kFixAndroidOCrash, "TryFix", Type::Boolean, {Value::Boolean(true)}).boolean();
+  return CallStaticJava(java::classes::kFixAndroidOCrash, "TryFix", Type::Boolean, {Value::Boolean(true)})
+      .boolean();
 }
 
-void Tovenkit::GameInfoInit(const std::string& userid, const std::string& username, const std::string& channel,
-                            const std::string& userType, const std::string& version) {
+void Tovenkit::GameInfoInit(const std::string& userid, const std::string& username,
+                            const std::string& channel, const std::string& userType,
+                            const std::string& version) {
   (void)username, (void)userType;
   engine::sdk::CrashReporter::SetUserId(userid);
   engine::sdk::CrashReporter::SetDefaultConfig(channel, version, userid, 0);
@@ -148,12 +167,16 @@ float Tovenkit::GetLongitude() {
 float Tovenkit::GetLatitude() {
   return engine::LocationService::isEnabledByUser() ? engine::LocationService::latitude() : 0;
 }
-void Tovenkit::StopLocation() { engine::LocationService::Stop(); }
+void Tovenkit::StopLocation() {
+  engine::LocationService::Stop();
+}
 void Tovenkit::LoadUrl(const std::string& url, int top, int left, int bottom, int right) {
   (void)top, (void)left, (void)bottom, (void)right;
   engine::Device::OpenURL(url);
 }
-void Tovenkit::OpenURL(const std::string& url) { engine::Device::OpenURL(url); }
+void Tovenkit::OpenURL(const std::string& url) {
+  engine::Device::OpenURL(url);
+}
 std::vector<float> Tovenkit::GetSafeArea() {
   engine::Rect area = engine::Device::safeArea();
   return {area.x, area.y, area.width, area.height};
@@ -162,7 +185,9 @@ std::vector<float> Tovenkit::GetSafeArea() {
 void Tovenkit::DownloadApp(const std::string& url, const std::string& savePath) {
   Ctr("downloadApp", Type::Void, {JString(url), JString(savePath)});
 }
-void Tovenkit::InstallApk(const std::string& apkPath) { Ctr("installApk", Type::Void, {JString(apkPath)}); }
+void Tovenkit::InstallApk(const std::string& apkPath) {
+  Ctr("installApk", Type::Void, {JString(apkPath)});
+}
 int Tovenkit::GetAPILevel() {
   if (!engine::Application::isAndroid()) return 0;
   return Ctr("getAPILevel", Type::Int).int_value();
@@ -188,8 +213,12 @@ void Tovenkit::Picked(const std::string& path) {
   picked_.push_back(texture);
   SDKMgr::Instance()->TextureNotifyHandle(NativeEventConst::IMAGE_PICKED, texture.get());
 }
-void Tovenkit::OnPickImage(const std::string& path) { Picked(path); }
-void Tovenkit::OnCameraFinished(const std::string& path) { Picked(path); }
+void Tovenkit::OnPickImage(const std::string& path) {
+  Picked(path);
+}
+void Tovenkit::OnCameraFinished(const std::string& path) {
+  Picked(path);
+}
 
 void Tovenkit::OnPickContactFinished(const std::string& data) {
   TextObject contact;
@@ -210,11 +239,13 @@ void Tovenkit::OnPickContactFinished(const std::string& data) {
 }
 
 void Tovenkit::OnDialogPress(const std::string& result) {
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(NativeEventConst::DIALOG_PRESS)}, {"res", result == "Yes"}});
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string(NativeEventConst::DIALOG_PRESS)}, {"res", result == "Yes"}});
 }
 
 void Tovenkit::OnRatePress(const std::string& result) {
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(NativeEventConst::RATE_PRESS)}, {"res", result}});
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string(NativeEventConst::RATE_PRESS)}, {"res", result}});
 }
 
 void Tovenkit::OnDownloadChange(const std::string& progress) {

@@ -49,13 +49,15 @@ class Tovenkit final : public engine::Component {
   static void PickImage(const std::string& json);
   static void TakeCameraShot(const std::string& json);
   static void PickContact();
-  static void SendEmail(const std::string& subject, const std::string& body, const std::string& pathToImageAttachment,
-                        const std::string& to, const std::string& cc, const std::string& bcc);
-  static void ShowConfirm(const std::string& title, const std::string& message, const std::string& positiveBtnText,
-                          const std::string& negativeBtnText);
+  static void SendEmail(const std::string& subject, const std::string& body,
+                        const std::string& pathToImageAttachment, const std::string& to,
+                        const std::string& cc, const std::string& bcc);
+  static void ShowConfirm(const std::string& title, const std::string& message,
+                          const std::string& positiveBtnText, const std::string& negativeBtnText);
   static void ShowAlert(const std::string& title, const std::string& message, const std::string& btnText);
-  static void RateApp(const std::string& title, const std::string& message, const std::string& positiveBtnText,
-                      const std::string& neutralBtnText, const std::string& negativeBtnText);
+  static void RateApp(const std::string& title, const std::string& message,
+                      const std::string& positiveBtnText, const std::string& neutralBtnText,
+                      const std::string& negativeBtnText);
   static void ScheduleLocalNotification(const std::string& title, const std::string& message, int id,
                                         int delayInMinutes, const std::string& sound, bool vibrate,
                                         const std::string& smallIcon, const std::string& largeIcon);
@@ -86,8 +88,8 @@ class Tovenkit final : public engine::Component {
   void LineLogout();
 
   static void SaveImage(engine::Texture2D* texture, const std::string& fileName, const std::string& fileType);
-  static void SaveScreenshot(const std::string& fileName, const std::string& albumName, const std::string& fileType,
-                             const engine::Rect& screenArea);
+  static void SaveScreenshot(const std::string& fileName, const std::string& albumName,
+                             const std::string& fileType, const engine::Rect& screenArea);
   static void SaveCameraScreenshot(engine::Component* camera, const std::string& fileName,
                                    const std::string& albumName, const std::string& fileType,
                                    const engine::Rect& screenArea);

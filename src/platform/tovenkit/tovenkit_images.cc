@@ -36,7 +36,8 @@ engine::Handle<engine::GameObject>& ScreenshotCameraObj() {
 }
 
 void RaiseSaveError(const std::string& error) {
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(NativeEventConst::IMAGE_SAVE_ERROR)}, {"error", error}});
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string(NativeEventConst::IMAGE_SAVE_ERROR)}, {"error", error}});
 }
 
 }  // namespace
@@ -45,25 +46,32 @@ std::shared_ptr<engine::Texture2D> Tovenkit::LoadImageFromFile(const std::string
   if (path == "Cancelled") return nullptr;
   std::optional<std::string> bytes = engine::files::TryReadBytes(path);
   if (!bytes) {
-    Logger::Warning(fmt::format("Tovenkit.LoadImageFromFile: cannot read the image {}; no image delivered", path));
+    Logger::Warning(
+        fmt::format("Tovenkit.LoadImageFromFile: cannot read the image {}; no image delivered", path));
     return nullptr;
   }
   auto texture = engine::Texture2D::Create(128, 128, engine::TextureFormat::RGB24, false);
   std::string error;
   if (!texture->LoadImage(*bytes, &error)) {
-    Logger::Warning(fmt::format("Tovenkit.LoadImageFromFile: {} does not decode ({}); no image delivered", path, error));
+    Logger::Warning(
+        fmt::format("Tovenkit.LoadImageFromFile: {} does not decode ({}); no image delivered", path, error));
     return nullptr;
   }
   return texture;
 }
 
-std::shared_ptr<engine::Texture2D> Tovenkit::ReadArea(engine::RenderTexture* source, const engine::Rect& area) {
+std::shared_ptr<engine::Texture2D> Tovenkit::ReadArea(engine::RenderTexture* source,
+                                                      const engine::Rect& area) {
   engine::Rect rect = area;
   if (rect.x == 0 && rect.y == 0 && rect.width == 0 && rect.height == 0)
-    rect = {0, 0, static_cast<float>(engine::Device::screenWidth()), static_cast<float>(engine::Device::screenHeight())};
-  auto texture = engine::Texture2D::Create(static_cast<int>(std::lround(rect.width)),
-                                           static_cast<int>(std::lround(rect.height)), engine::TextureFormat::RGB24);
-  if (!texture) throw std::invalid_argument(fmt::format("cannot read a {}x{} area of the screen", rect.width, rect.height));
+    rect = {0, 0, static_cast<float>(engine::Device::screenWidth()),
+            static_cast<float>(engine::Device::screenHeight())};
+  auto texture =
+      engine::Texture2D::Create(static_cast<int>(std::lround(rect.width)),
+                                static_cast<int>(std::lround(rect.height)), engine::TextureFormat::RGB24);
+  if (!texture)
+    throw std::invalid_argument(
+        fmt::format("cannot read a {}x{} area of the screen", rect.width, rect.height));
   engine::RenderTexture* previous = engine::RenderTexture::active();
   engine::RenderTexture::set_active(source);
   engine::ReadPixels(*texture, rect, 0, 0);
@@ -82,28 +90,34 @@ engine::Routine Tovenkit::SaveRoutine(std::shared_ptr<engine::Texture2D> texture
   path /= file;
   bool written = false;
   if (!SafeName(file) || (album && !SafeName(albumName))) {
-    RaiseSaveError(fmt::format("the name {} is not a relative path inside the data folder", album ? albumName + "/" + file : file));
+    RaiseSaveError(fmt::format("the name {} is not a relative path inside the data folder",
+                               album ? albumName + "/" + file : file));
   } else {
     try {
       std::vector<uint8_t> bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG();
       if (bytes.empty()) throw std::runtime_error("the image could not be encoded");
-      engine::files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      engine::files::WriteAtomic(path,
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       written = true;
     } catch (const std::exception& e) {
       RaiseSaveError(e.what());
     }
   }
   if (android) co_await engine::WaitForSecondsRealtime(0.5);
-  const char* event = type == ImageType::SCREENSHOT ? NativeEventConst::SCREEN_SHOT : NativeEventConst::IMAGE_SAVE;
-  NativeUtils::CallBackToLua(NativeEventArgs{{"Method", std::string(event)}, {"res", written}, {"path", path.string()}});
+  const char* event =
+      type == ImageType::SCREENSHOT ? NativeEventConst::SCREEN_SHOT : NativeEventConst::IMAGE_SAVE;
+  NativeUtils::CallBackToLua(
+      NativeEventArgs{{"Method", std::string(event)}, {"res", written}, {"path", path.string()}});
 }
 
-void Tovenkit::SaveImage(engine::Texture2D* texture, const std::string& fileName, const std::string& fileType) {
+void Tovenkit::SaveImage(engine::Texture2D* texture, const std::string& fileName,
+                         const std::string& fileType) {
   Logger::Infor("Save image to gallery " + fileName);
   if (!texture) throw std::invalid_argument("SaveImage: no texture");
   auto copy = engine::Texture2D::Create(texture->width(), texture->height(), texture->format());
   copy->SetPixels32(texture->GetPixels32());
-  Instance()->StartCoroutine(SaveRoutine(std::move(copy), fileName, "", fileType, ImageType::IMAGE), "Tovenkit.SaveImage");
+  Instance()->StartCoroutine(SaveRoutine(std::move(copy), fileName, "", fileType, ImageType::IMAGE),
+                             "Tovenkit.SaveImage");
 }
 
 engine::Routine Tovenkit::ScreenshotRoutine(std::string fileName, std::string albumName, std::string fileType,
@@ -121,10 +135,11 @@ engine::Routine Tovenkit::ScreenshotRoutine(std::string fileName, std::string al
                        ImageType::SCREENSHOT);
 }
 
-void Tovenkit::SaveScreenshot(const std::string& fileName, const std::string& albumName, const std::string& fileType,
-                              const engine::Rect& screenArea) {
+void Tovenkit::SaveScreenshot(const std::string& fileName, const std::string& albumName,
+                              const std::string& fileType, const engine::Rect& screenArea) {
   Logger::Infor("Save screenshot to gallery " + fileName);
-  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, false), "Tovenkit.SaveScreenshot");
+  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, false),
+                             "Tovenkit.SaveScreenshot");
 }
 
 void Tovenkit::SaveCameraScreenshot(engine::Component* camera, const std::string& fileName,
@@ -154,8 +169,9 @@ void Tovenkit::ScreenShotCameraSaveImage(const std::string& fileName, const std:
   engine::RenderTexture rt(engine::Device::screenWidth(), engine::Device::screenHeight(), 24);
   engine::RenderCamera(rt);
   std::shared_ptr<engine::Texture2D> texture = ReadArea(&rt, screenArea);
-  Instance()->StartCoroutine(SaveRoutine(std::move(texture), fileName, albumName, fileType, ImageType::SCREENSHOT),
-                             "Tovenkit.ScreenShotCameraSaveImage");
+  Instance()->StartCoroutine(
+      SaveRoutine(std::move(texture), fileName, albumName, fileType, ImageType::SCREENSHOT),
+      "Tovenkit.ScreenShotCameraSaveImage");
 }
 
 }  // namespace tabla

@@ -72,8 +72,8 @@ TEST(DeviceTest, ReadPixelsTurnsTheBottomUpScreenIntoTopDownTexturesInPlace) {
   };
   EXPECT_EQ(at(1, 2), (std::vector<int>{1, 1, 255}));  // bottom row of the target: screen row 1
   EXPECT_EQ(at(2, 1), (std::vector<int>{2, 2, 255}));
-  EXPECT_EQ(at(0, 2), (std::vector<int>{0, 0, 0}));    // left of the copy: untouched
-  EXPECT_EQ(at(1, 0), (std::vector<int>{0, 0, 0}));    // above it: untouched
+  EXPECT_EQ(at(0, 2), (std::vector<int>{0, 0, 0}));  // left of the copy: untouched
+  EXPECT_EQ(at(1, 0), (std::vector<int>{0, 0, 0}));  // above it: untouched
   // A rectangle reaching past the screen copies what lies inside.
   Texture2D whole(4, 3);
   ReadPixels(whole, Rect(-1, 0, 6, 3), -1, 0);

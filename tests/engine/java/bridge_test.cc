@@ -30,17 +30,34 @@ TEST(JavaBridgeTest, CallsThatFitNoDeclaredMemberThrowAsOnADevice) {
     const char* threw;
   };
   const Case cases[] = {
-      {"com.nimbrel.tovenkit.Missing", "x", {}, Type::Void, "java.lang.ClassNotFoundException: com.nimbrel.tovenkit.Missing"},
-      {kCtr, "showAlert", {S("t"), S("m")}, Type::Void,
+      {"com.nimbrel.tovenkit.Missing",
+       "x",
+       {},
+       Type::Void,
+       "java.lang.ClassNotFoundException: com.nimbrel.tovenkit.Missing"},
+      {kCtr,
+       "showAlert",
+       {S("t"), S("m")},
+       Type::Void,
        "java.lang.NoSuchMethodError: no static method \"com.nimbrel.tovenkit.TovenkitCtr.showAlert("
        "Ljava/lang/String;Ljava/lang/String;)V\""},
-      {kCtr, "clearLocalNotification", {S("3")}, Type::Void,
-       "java.lang.NoSuchMethodError: no static method \"com.nimbrel.tovenkit.TovenkitCtr.clearLocalNotification("
+      {kCtr,
+       "clearLocalNotification",
+       {S("3")},
+       Type::Void,
+       "java.lang.NoSuchMethodError: no static method "
+       "\"com.nimbrel.tovenkit.TovenkitCtr.clearLocalNotification("
        "Ljava/lang/String;)V\""},
-      {kCtr, "getAPILevel", {}, Type::String,
+      {kCtr,
+       "getAPILevel",
+       {},
+       Type::String,
        "java.lang.NoSuchMethodError: no static method \"com.nimbrel.tovenkit.TovenkitCtr.getAPILevel()"
        "Ljava/lang/String;\""},
-      {kCtr, "getlocale", {}, Type::String,
+      {kCtr,
+       "getlocale",
+       {},
+       Type::String,
        "java.lang.NoSuchMethodError: no static method \"com.nimbrel.tovenkit.TovenkitCtr.getlocale()"
        "Ljava/lang/String;\""},
   };
@@ -67,19 +84,23 @@ TEST(JavaBridgeTest, TheJournalHoldsTypedArgumentsResultsAndThrowsWithSecretsHid
   Bridge& java = Bridge::Get();
   ClassHandle ctr = java.FindClass(kCtr);
   java.CallStatic(ctr, "scheduleLocalNotification", Type::Void,
-                  {S("Title"), S("Body"), Value::Int(7), Value::Int(30), S("ding"), Value::Boolean(true), S("s"), S("l")});
-  java.CallStatic(ctr, "openPhoneMessage", Type::Void, {S(R"({"number":"1","token":"abc","nested":{"secret":"x"}})")});
-  Fixture::Global().AddRule(Fixture::ParseRule({{"class", kCtr}, {"method", "getLocale"}, {"throw", "busy"}}));
+                  {S("Title"), S("Body"), Value::Int(7), Value::Int(30), S("ding"), Value::Boolean(true),
+                   S("s"), S("l")});
+  java.CallStatic(ctr, "openPhoneMessage", Type::Void,
+                  {S(R"({"number":"1","token":"abc","nested":{"secret":"x"}})")});
+  Fixture::Global().AddRule(
+      Fixture::ParseRule({{"class", kCtr}, {"method", "getLocale"}, {"throw", "busy"}}));
   EXPECT_THROW(java.CallStatic(ctr, "getLocale", Type::String), Exception);
 
   auto journal = sim.Journal();
   ASSERT_EQ(journal.size(), 3u);
-  EXPECT_EQ(journal[0].dump(),
-            R"({"seq":1,"frame":0,"thread":"main","kind":"static","class":"com.nimbrel.tovenkit.TovenkitCtr",)"
-            R"("method":"scheduleLocalNotification","args":[{"type":"String","value":"Title"},)"
-            R"({"type":"String","value":"Body"},{"type":"int","value":7},{"type":"int","value":30},)"
-            R"({"type":"String","value":"ding"},{"type":"boolean","value":true},{"type":"String","value":"s"},)"
-            R"({"type":"String","value":"l"}],"return":{"type":"void"}})");
+  EXPECT_EQ(
+      journal[0].dump(),
+      R"({"seq":1,"frame":0,"thread":"main","kind":"static","class":"com.nimbrel.tovenkit.TovenkitCtr",)"
+      R"("method":"scheduleLocalNotification","args":[{"type":"String","value":"Title"},)"
+      R"({"type":"String","value":"Body"},{"type":"int","value":7},{"type":"int","value":30},)"
+      R"({"type":"String","value":"ding"},{"type":"boolean","value":true},{"type":"String","value":"s"},)"
+      R"({"type":"String","value":"l"}],"return":{"type":"void"}})");
   EXPECT_EQ(journal[1]["args"][0]["value"], R"({"number":"1","token":"***","nested":{"secret":"***"}})");
   EXPECT_EQ(journal[2]["threw"], "java.lang.RuntimeException: busy");
   EXPECT_FALSE(journal[2].contains("return"));
@@ -96,7 +117,9 @@ TEST(JavaBridgeTest, RulesMatchByArgumentsFirstOneWinsAndRunOutAfterTheirTimes) 
       {"class": "com.nimbrel.tovenkit.TovenkitCtr", "method": "getAPILevel", "return": "thirty"}
     ]})"));
   ClassHandle share = java.FindClass(classes::kShare);
-  auto installed = [&](const char* p) { return java.CallStatic(share, "IsInstalled", Type::Boolean, {S(p)}).boolean(); };
+  auto installed = [&](const char* p) {
+    return java.CallStatic(share, "IsInstalled", Type::Boolean, {S(p)}).boolean();
+  };
   EXPECT_TRUE(installed("com.facebook.katana"));
   EXPECT_FALSE(installed("com.other"));
   EXPECT_TRUE(installed("com.facebook.katana"));

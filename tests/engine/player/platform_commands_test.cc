@@ -33,8 +33,10 @@ TEST(PlatformCommandsTest, JavaRepliesThrowsAndTheirErrors) {
     const char* error;
   };
   const Bad bad[] = {
-      {"java reply " + ctr + " getApiLevel 3", "java reply: com.nimbrel.tovenkit.TovenkitCtr.getApiLevel is not a declared Java member"},
-      {"java reply " + ctr + " getAPILevel \"3\"", "java reply com.nimbrel.tovenkit.TovenkitCtr.getAPILevel: a int cannot be \"3\""},
+      {"java reply " + ctr + " getApiLevel 3",
+       "java reply: com.nimbrel.tovenkit.TovenkitCtr.getApiLevel is not a declared Java member"},
+      {"java reply " + ctr + " getAPILevel \"3\"",
+       "java reply com.nimbrel.tovenkit.TovenkitCtr.getAPILevel: a int cannot be \"3\""},
       {"java reply " + ctr + " getAPILevel {", "java reply: the answer is not JSON"},
       {"device dialogAnswer Yes", "device dialogAnswer: the value is not JSON"},
       {"sdk attribution changed [1]", "sdk attribution changed: an attribution record is a JSON object"},
@@ -57,7 +59,8 @@ TEST(PlatformCommandsTest, DeviceFactsDeepLinksAndTheScreen) {
   EXPECT_TRUE(RunPlatformCommand(R"(device contact {"name": "Ana"})"));
   EXPECT_EQ(java::Fixture::Global().Fact("contact")["name"], "Ana");
   std::vector<std::string> links;
-  auto listener = Delegate<void(const std::string&)>::BindCallable([&](const std::string& u) { links.push_back(u); });
+  auto listener =
+      Delegate<void(const std::string&)>::BindCallable([&](const std::string& u) { links.push_back(u); });
   Device::DeepLinkActivated().Add(listener);
   EXPECT_TRUE(RunPlatformCommand("device deeplink tabla://room/7"));
   EXPECT_EQ(links, (std::vector<std::string>{"tabla://room/7"}));

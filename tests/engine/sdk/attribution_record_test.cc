@@ -1,10 +1,9 @@
 // The attribution stand-in's record and its callbacks through the component's object.
-#include "engine/sdk/attribution.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
+#include "engine/sdk/attribution.h"
 #include "support/sim_platform.h"
 
 namespace engine::sdk {
@@ -37,7 +36,8 @@ TEST(AttributionRecordTest, CallbacksArriveThroughTheComponentsObjectInTheNextFr
   config.appToken = "secret-token";
   config.attributionChanged = [&](const AttributionRecord& r) { seen.push_back(r.network.value_or("?")); };
   config.deferredDeeplink = [&](const std::string& url) { seen.push_back(url); };
-  java::Fixture::Global().Load(nlohmann::json::parse(R"({"attribution": {"attribution": {"network": "Organic"}}})"));
+  java::Fixture::Global().Load(
+      nlohmann::json::parse(R"({"attribution": {"attribution": {"network": "Organic"}}})"));
   Attribution::Start(config);
   Attribution::DeliverDeferredDeeplink("tabla://later");
   EXPECT_TRUE(seen.empty());
