@@ -142,6 +142,19 @@ TEST_F(AttributionTest, DeepLinksFromLaunchDirectAndDeferredRoads) {
   EXPECT_TRUE(engine::GameObject::Find("Adjust")->survives_scene_load());
 }
 
+TEST_F(AttributionTest, ASecondStartKeepsOneComponentAndOneEventPerDeepLink) {
+  Settings("1,2,3,4,5");
+  Adjust().Init();
+  Adjust().Init();
+  env.sim.Frames(1);
+  int adjusts = 0;
+  for (auto* root : engine::World::Current()->roots()) adjusts += root->name() == "Adjust";
+  EXPECT_EQ(adjusts, 1);
+  engine::Device::ActivateDeepLink("tabla://once");
+  EXPECT_EQ(Raised(), (std::vector<std::string>{R"({"Method":"onAdJustDeepLink","deepLink":"tabla://once"})"}));
+  EXPECT_EQ(Adjust().GetAdjustDeepLink(), "tabla://once");
+}
+
 TEST_F(AttributionTest, TheAttributionRecordKeepsItsFieldOrderWithNullsAsJsonReadsIt) {
   Settings("1,2,3,4,5");
   Adjust().Init();

@@ -115,7 +115,15 @@ void AttributionComponent::RegisterType() {
       .Message(kDeferredMessage, &AttributionComponent::OnDeferredDeeplinkMessage);
 }
 
+AttributionComponent* AttributionComponent::Current() {
+  return S().component.get();
+}
+
 void AttributionComponent::Awake() {
+  if (AttributionComponent* other = S().component.get(); other && other != this) {
+    Destroy(gameObject());
+    return;
+  }
   S().component = Handle<AttributionComponent>(this);
   OnAwake();
   if (!startManually) {
@@ -128,8 +136,9 @@ void AttributionComponent::Awake() {
 }
 
 void AttributionComponent::OnDestroy() {
+  if (S().component.get() != this) return;  // a duplicate that never woke as the SDK's
   OnDestroyed();
-  if (S().component.get() == this) S().component = nullptr;
+  S().component = nullptr;
 }
 
 void AttributionComponent::OnAttributionChangedMessage(const std::string& record_json) {

@@ -60,8 +60,9 @@ struct AttributionConfig {
   std::function<void(const std::string&)> deferredDeeplink;
 };
 
-// The SDK's component. Unless startManually, it starts the SDK with a default configuration when it
-// wakes. Derived components extend the wake-up and destroy steps through OnAwake and OnDestroyed.
+// The SDK's component, one at a time: one that wakes while another lives destroys its own object.
+// Unless startManually, it starts the SDK with a default configuration when it wakes. Derived
+// components extend the wake-up and destroy steps through OnAwake and OnDestroyed.
 class AttributionComponent : public Component {
  public:
   ENGINE_OBJECT_TYPE("AttributionComponent")
@@ -80,6 +81,8 @@ class AttributionComponent : public Component {
 
   // Registers the component type and its message targets.
   static void RegisterType();
+  // The live component, or null.
+  static AttributionComponent* Current();
 
  protected:
   void Awake() override;

@@ -102,8 +102,9 @@ void AdjustToolKit::Init() {
   if (ThirdPartyConst::TryGetValue("adjustSecret", &secret_text)) secret = ParseSecret(secret_text);
 
   engine::GameObject* object = engine::World::Require().CreateGameObject("Adjust");
-  AdjustComponent* component = object->AddComponent<AdjustComponent>();
-  curAdjust = engine::Handle<AdjustComponent>(component);
+  object->AddComponent<AdjustComponent>();
+  // A second start (a second root) makes a second object, which goes: the SDK keeps its component.
+  curAdjust = engine::Handle<AdjustComponent>(dynamic_cast<AdjustComponent*>(sdk::AttributionComponent::Current()));
 
   sdk::AttributionConfig config;
   config.appToken = app_key;
