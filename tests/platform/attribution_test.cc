@@ -90,6 +90,7 @@ TEST_F(AttributionTest, RecordEventTracksFlatTextObjectsWithRevenueOnlyForMoneyA
       {R"({"Money":"9.99"})", true, {}, 1},
       {R"({"Money":"9,99","Currency":"PHP"})", false, {}, 0},
       {R"({"Money":"9.99x","Currency":"PHP"})", false, {}, 0},
+      {R"({"Money":"nan","Currency":"PHP"})", false, {}, 0},
       {R"({"level":{"n":3}})", false, {}, 0},
       {"[1]", false, {}, 0},
   };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "core/base/logger.h"
 #include "core/config/app_const.h"
@@ -136,7 +137,8 @@ void AdjustToolKit::RecordEvent(const std::string& eventName, const std::string&
     const std::string* currency = pairs.Find("Currency");
     if (money && currency) {
       double amount = 0;
-      if (!ParseWhole(*money, &amount)) throw std::invalid_argument("RecordEvent: \"Money\" is not a number");
+      if (!ParseWhole(*money, &amount) || !std::isfinite(amount))
+        throw std::invalid_argument("RecordEvent: \"Money\" is not a number");
       event.revenue = amount;
       event.currency = *currency;
     }
