@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/base/log.h"
+#include "engine/device/utf8.h"
 #include "engine/java/answers.h"
 #include "engine/java/fixture.h"
 #include "engine/java/journal.h"
@@ -38,23 +39,9 @@ Delegate<void(const std::string&)>& DeepLinkEvent() {
 
 bool ValidUtf8(std::string_view s, std::string* reason) {
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      *reason = "it is not valid UTF-8";
-      return false;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) {
-      unsigned char t = static_cast<unsigned char>(s[i + k]);
-      if ((t >> 6) != 2) {
-        *reason = "it is not valid UTF-8";
-        return false;
-      }
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    uint32_t cp = 0;
+    const size_t n = DecodeUtf8(s, i, &cp);
+    if (n == 0) {
       *reason = "it is not valid UTF-8";
       return false;
     }

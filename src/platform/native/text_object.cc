@@ -1,5 +1,7 @@
 #include "platform/native/text_object.h"
 
+#include "engine/device/utf8.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -106,17 +108,9 @@ void WriteString(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
     } else {
       // Copy a well-formed UTF-8 sequence; replace anything else.
-      size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-      bool ok = n > 0 && i + n <= text.size();
-      uint32_t cp = ok ? (c & (0x7F >> n)) : 0;
-      for (size_t k = 1; ok && k < n; ++k) {
-        const unsigned char t = static_cast<unsigned char>(text[i + k]);
-        ok = (t >> 6) == 2;
-        cp = (cp << 6) | (t & 0x3F);
-      }
-      static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = ok && cp >= kMin[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-      if (ok) {
+      uint32_t cp = 0;
+      const size_t n = engine::DecodeUtf8(text, i, &cp);
+      if (n > 0) {
         out.append(text.substr(i, n));
         i += n - 1;
       } else {

@@ -1,0 +1,15 @@
+// UTF-8 as the device's texts (deep links) and the platform's JSON carry it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+// The length of the well-formed UTF-8 sequence at text[i] (1 to 4) and its code point in *cp; 0 for
+// a byte that starts none (a stray continuation byte, a truncated, overlong or surrogate sequence,
+// a code point above U+10FFFF).
+size_t DecodeUtf8(std::string_view text, size_t i, uint32_t* cp);
+
+}  // namespace engine
