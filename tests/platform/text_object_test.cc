@@ -45,7 +45,8 @@ TEST(TextObjectTest, TheWriterKeepsOrderAndTextsThatPythonReadsBack) {
   const NativeEventArgs map = {{"Method", std::string("OnScreenShot")},
                                {"quote\"back\\slash", std::string("line\nbreak\ttab\x01")},
                                {"utf8", std::string("a\xc3\xb1o \xe4\xb8\xad")},
-                               {"bad", std::string("a\xff" "b")},
+                               {"bad", std::string("a\xff"
+                                                   "b")},
                                {"res", true},
                                {"n", nullptr},
                                {"i", std::int64_t{-9007199254740993}},
@@ -60,11 +61,10 @@ TEST(TextObjectTest, TheWriterKeepsOrderAndTextsThatPythonReadsBack) {
                                "print(json.dumps(list(o.items()), ensure_ascii=True))\n",
                                {text}, &out),
             0);
-  EXPECT_EQ(out,
-            R"([["Method", "OnScreenShot"], ["quote\"back\\slash", "line\nbreak\ttab\u0001"], )"
-            R"(["utf8", "a\u00f1o \u4e2d"], ["bad", "a\ufffdb"], ["res", true], ["n", null], )"
-            R"(["i", -9007199254740993], ["d", 0.1], ["f", 121], ["g", 0.1]])"
-            "\n");
+  EXPECT_EQ(out, R"([["Method", "OnScreenShot"], ["quote\"back\\slash", "line\nbreak\ttab\u0001"], )"
+                 R"(["utf8", "a\u00f1o \u4e2d"], ["bad", "a\ufffdb"], ["res", true], ["n", null], )"
+                 R"(["i", -9007199254740993], ["d", 0.1], ["f", 121], ["g", 0.1]])"
+                 "\n");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "engine/base/log.h"
-#include "engine/device/utf8.h"
 #include "engine/java/answers.h"
 #include "engine/java/fixture.h"
 #include "engine/java/journal.h"
@@ -37,30 +36,11 @@ Delegate<void(const std::string&)>& DeepLinkEvent() {
   return event;
 }
 
-bool ValidUtf8(std::string_view s, std::string* reason) {
-  for (size_t i = 0; i < s.size();) {
-    uint32_t cp = 0;
-    const size_t n = DecodeUtf8(s, i, &cp);
-    if (n == 0) {
-      *reason = "it is not valid UTF-8";
-      return false;
-    }
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-      *reason = "it holds a control character";
-      return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
-}  // namespace
-
-namespace {
 LocationService::Status& LocationStatus() {
   static LocationService::Status status = LocationService::Status::Stopped;
   return status;
 }
+
 }  // namespace
 
 std::string Device::deviceModel() {
@@ -181,30 +161,6 @@ float LocationService::latitude() {
 float LocationService::longitude() {
   nlohmann::json v = Fixture::Global().Fact("longitude");
   return v.is_number() ? v.get<float>() : 120.9842f;
-}
-
-bool IsAcceptableDeepLink(std::string_view url, std::string* reason) {
-  if (url.empty()) {
-    *reason = "it is empty";
-    return false;
-  }
-  if (url.size() > 8192) {
-    *reason = fmt::format("it is {} bytes long (at most 8192)", url.size());
-    return false;
-  }
-  if (!ValidUtf8(url, reason)) return false;
-  size_t colon = url.find(':');
-  bool scheme =
-      colon != std::string_view::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
-  for (size_t i = 1; scheme && i < colon; ++i) {
-    char c = url[i];
-    scheme = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-  }
-  if (!scheme) {
-    *reason = "it does not start with a URI scheme";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/rect.h"
+#include "engine/device/link_text.h"
 
 namespace engine {
 
@@ -69,9 +70,5 @@ class LocationService {
   static float latitude();
   static float longitude();
 };
-
-// A deep link the host accepts: valid UTF-8 without control characters, at most 8 KiB, starting
-// with a URI scheme ("tabla:", "https:"). Otherwise false, with the reason.
-bool IsAcceptableDeepLink(std::string_view url, std::string* reason);
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "platform/native/text_object.h"
 
-#include "engine/device/utf8.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/device/link_text.h"
 
 namespace tabla {
 namespace {
