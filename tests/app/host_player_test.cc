@@ -82,9 +82,12 @@ TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
 
 TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   std::string out;
-  ASSERT_EQ(
-      Run("--platform desktop --seconds 20 --log-all", "sleep 2; echo key escape; sleep 1; echo quit", &out),
-      0);
+  // The key goes once the scripts run (a loaded machine may take longer than any fixed wait).
+  ASSERT_EQ(Run("--platform desktop --seconds 60 --log-all",
+                After("demo LuaAPI.Tcp.OnStart", "key escape") + "; " +
+                    After("demo LuaAPI.Native.OnNotify demo.escape", "quit"),
+                &out),
+            0);
   EXPECT_TRUE(Has(out, "demo LuaAPI.Native.OnNotify demo.escape nil")) << out;
 
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");

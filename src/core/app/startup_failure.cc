@@ -28,6 +28,7 @@ void ReportStartupFailure(std::string_view prefix, const std::exception_ptr& err
                               &TablaClient::QuitApplication, &TablaClient::QuitApplication, "", "");
   CrashReport::Report("InitFaild", head + message, stack);
   Logger::Error(message);
+  TablaClient::QuitWithoutDialogs();
 }
 
 }  // namespace tabla

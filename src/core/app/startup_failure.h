@@ -2,7 +2,8 @@
 // inside its start-up routines. It pushes the dialog "InitFaild" (both buttons quit, empty button
 // texts) with `prefix` + the local date and time + `dialog_text`, sends the crash report "InitFaild"
 // with `prefix` + the local date and time + the exception message and `stack`, and logs the
-// exception message as an error. The state stays current; the user can only quit.
+// exception message as an error. The state stays current; the user can only quit. Without a dialog
+// layer the host quits at once.
 #pragma once
 
 #include <exception>
