@@ -78,9 +78,8 @@ TEST_F(ImageSaveTest, AFailedWriteRaisesImageSaveErrorThenResFalse) {
   auto raised = Raised();
   ASSERT_EQ(raised.size(), 4u);
   EXPECT_EQ(raised[0].rfind(R"({"Method":"ImageSaveError","error":")", 0), 0u) << raised[0];
-  EXPECT_EQ(
-      raised[1],
-      R"({"Method":"ImageSaveError","error":"the name ../outside.png is not a relative path inside the data folder"})");
+  EXPECT_EQ(raised[1],
+            R"({"Method":"ImageSaveError","error":"the image file name \"../outside.png\" is refused: it holds a \"..\" part"})");
   EXPECT_EQ(raised[2],
             R"({"Method":"OnImageSave","res":false,"path":")" + Data("blocked/picture.png") + "\"}");
   EXPECT_EQ(raised[3].rfind(R"({"Method":"OnImageSave","res":false,)", 0), 0u);

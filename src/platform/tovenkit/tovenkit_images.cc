@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/logger.h"
+#include "core/util/relative_name.h"
 #include "engine/assets/texture.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -20,15 +21,6 @@
 
 namespace tabla {
 namespace {
-
-// A name the scripts give must stay inside the data folder.
-bool SafeName(const std::string& name) {
-  std::filesystem::path p(name);
-  if (p.is_absolute() || name.find('\0') != std::string::npos) return false;
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
 
 engine::Handle<engine::GameObject>& ScreenshotCameraObj() {
   static engine::Handle<engine::GameObject> object;
@@ -89,19 +81,16 @@ engine::Routine Tovenkit::SaveRoutine(std::shared_ptr<engine::Texture2D> texture
   if (album) path /= albumName;
   path /= file;
   bool written = false;
-  if (!SafeName(file) || (album && !SafeName(albumName))) {
-    RaiseSaveError(fmt::format("the name {} is not a relative path inside the data folder",
-                               album ? albumName + "/" + file : file));
-  } else {
-    try {
-      std::vector<uint8_t> bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG();
-      if (bytes.empty()) throw std::runtime_error("the image could not be encoded");
-      engine::files::WriteAtomic(path,
-                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      written = true;
-    } catch (const std::exception& e) {
-      RaiseSaveError(e.what());
-    }
+  try {
+    // The names come from the scripts: they stay inside the data folder.
+    CheckRelativeName(file, "the image file name");
+    if (album && !albumName.empty()) CheckRelativeName(albumName, "the album name");
+    std::vector<uint8_t> bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG();
+    if (bytes.empty()) throw std::runtime_error("the image could not be encoded");
+    engine::files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    written = true;
+  } catch (const std::exception& e) {
+    RaiseSaveError(e.what());
   }
   if (android) co_await engine::WaitForSecondsRealtime(0.5);
   const char* event =
