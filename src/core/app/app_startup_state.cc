@@ -208,11 +208,12 @@ engine::Routine AppStartupState::CopyRawAssetToPath(std::string sourcePath, std:
       Logger::Infor("ReleaseResources  file is wrong ::" + request->error());
       co_return;
     }
-    engine::files::WriteBytes(des, request->bytes());
+    // A copy of a packaged file: replaced whole, not synced (the next start can copy it again).
+    engine::files::WriteAtomic(des, request->bytes(), engine::files::Sync::kNo);
     co_await engine::NextFrame();
   } else {
     if (engine::files::Exists(sourcePath)) {
-      engine::files::Copy(sourcePath, des);
+      engine::files::Copy(sourcePath, des, engine::files::Sync::kNo);
     } else {
       Logger::Warning(FormatText("[CopyRawAssetToPath] 找不到当前源文件({0})，复制失败", {sourcePath}));
     }

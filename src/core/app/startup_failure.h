@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/exception_text.h"
+
 namespace tabla {
 
 // The exception's message: what() of a std::exception, else a fixed text.
-std::string ExceptionText(const std::exception_ptr& error);
+using engine::ExceptionText;
 
 // `dialog_text` empty: the dialog shows the exception message.
 void ReportStartupFailure(std::string_view prefix, const std::exception_ptr& error, std::string_view stack,
