@@ -222,3 +222,21 @@ TEST_F(HostPlayerTest, TheDemoReachesThePlatformAndItsAnswersComeBack) {
   EXPECT_TRUE(Has(out, "demo: started from the deep link tabla://room/8")) << out;
   EXPECT_TRUE(Has(out, R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/8"})")) << out;
 }
+
+// Under the virtual clock the platform's answers, the UI thread's sign-in among them, come in the
+// same frames and the journal holds the same lines in the same order.
+TEST_F(HostPlayerTest, TwoVirtualClockRunsGetThePlatformsAnswersAndJournalAlike) {
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}|\d{1,2}:\d{2}:\d{2}(\.\d+)?)");
+  std::string runs[2], journals[2];
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove_all(dir / "cache");
+    ASSERT_EQ(Run("--virtual-clock --frames 200 --log-all", "true", &runs[i]), 0) << runs[i];
+    runs[i] = std::regex_replace(runs[i], stamp, "<time>");
+    journals[i] = ReadFile(dir / "data/PlatformJournal.jsonl");
+  }
+  EXPECT_TRUE(Has(runs[0], "native OnScreenShot")) << runs[0];
+  EXPECT_TRUE(Has(journals[0], R"("thread":"ui","kind":"call","class":"com.nimbrel.tovenkit.GameSdk","method":"Login")"));
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(journals[0], journals[1]);
+}
