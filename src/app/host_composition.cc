@@ -9,6 +9,7 @@
 #include "net/net_core_links.h"
 #include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/voice_setup.h"
 
@@ -28,6 +29,8 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindPlatform);
+  LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
 }
 

@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
     "                    [--settings FILE] [--deep-link URL]\n"
     "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
-    "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel, java ..., device ..., screen load FILE,\n"
-    "sdk ...\n";
+    "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel, ui dump|click|press|move|\n"
+    "release|scroll|key|text|screen ..., clipboard, java ..., device ..., screen load FILE, sdk ...\n";
 
 // SIGINT and SIGTERM received so far (a lock-free atomic: safe in a signal handler).
 std::atomic<int> stop_signals{0};

@@ -4,7 +4,11 @@
 
 #include "engine/assets/texture.h"
 #include "engine/device/screen_buffer.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
+#include "engine/ui/input/ui_camera.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/platform_env.h"
 #include "platform/tovenkit/tovenkit.h"
@@ -18,8 +22,7 @@ using testing::PlatformEnv;
 class ImageSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Settings::Global().Set("player.screenWidth", 64);
-    engine::Settings::Global().Set("player.screenHeight", 32);
+    engine::Screen::SetResolution(64, 32);
     engine::ScreenBuffer::Main().Clear();
     Tovenkit::Instance();
     // Events reach the log as the "not intit SDKMoudle" warning: there is no native module here.
@@ -78,8 +81,9 @@ TEST_F(ImageSaveTest, AFailedWriteRaisesImageSaveErrorThenResFalse) {
   auto raised = Raised();
   ASSERT_EQ(raised.size(), 4u);
   EXPECT_EQ(raised[0].rfind(R"({"Method":"ImageSaveError","error":")", 0), 0u) << raised[0];
-  EXPECT_EQ(raised[1],
-            R"({"Method":"ImageSaveError","error":"the image file name \"../outside.png\" is refused: it holds a \"..\" part"})");
+  EXPECT_EQ(
+      raised[1],
+      R"({"Method":"ImageSaveError","error":"the image file name \"../outside.png\" is refused: it holds a \"..\" part"})");
   EXPECT_EQ(raised[2],
             R"({"Method":"OnImageSave","res":false,"path":")" + Data("blocked/picture.png") + "\"}");
   EXPECT_EQ(raised[3].rfind(R"({"Method":"OnImageSave","res":false,)", 0), 0u);
@@ -97,10 +101,46 @@ TEST_F(ImageSaveTest, TheCompletionWaitsHalfASecondOfRealTimeEvenWhenTimeStands)
   EXPECT_EQ(Raised().size(), 1u);
 }
 
+TEST_F(ImageSaveTest, CameraScreenshotsRenderTheCameraIntoAScreenSizedTargetAndRestoreIt) {
+  engine::InstallCameraRaster();
+  auto* camera = engine::GameObject::Create("Cam")->AddComponent<engine::Camera>();
+  auto own_target = std::make_shared<engine::RenderTexture>(4, 4, 0);
+  camera->targetTexture = own_target;
+  Tovenkit::SaveCameraScreenshot(camera, "cam", "", "png", engine::Rect(0, 0, 2, 2));
+  Tovenkit::CreateScreenShotCamera();
+  Tovenkit::CreateScreenShotCamera();  // once
+  Tovenkit::ScreenShotCameraSaveImage("shotcam", "", "png", engine::Rect());
+  RunUntilRaised(2);
+  EXPECT_EQ(camera->targetTexture, own_target);
+  int w, h, type;
+  std::string rgba, error;
+  ASSERT_TRUE(testing::PythonReadPng(testing::ReadFile(Data("cam.png")), &w, &h, &type, &rgba, &error))
+      << error;
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ((std::vector<int>{uint8_t(rgba[(1 * w) * 4]), uint8_t(rgba[(1 * w) * 4 + 1])}),
+            (std::vector<int>{0, 0}));  // the bottom-left pixel of the screen's gradient
+  ASSERT_TRUE(testing::PythonReadPng(testing::ReadFile(Data("shotcam.png")), &w, &h, &type, &rgba, &error))
+      << error;
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 32);
+  engine::GameObject* made = engine::GameObject::Find("ScreenShotCamera");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->layer(), 8);
+  auto* shot = made->GetComponent<engine::Camera>();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->cullingMask, 256);
+  EXPECT_TRUE(shot->orthographic);
+  EXPECT_EQ(shot->depth, -1);
+  EXPECT_EQ(shot->nearClipPlane, -5);
+  EXPECT_EQ(made->GetComponent<engine::ui::UICamera>()->eventReceiverMask, 256);
+  int cameras = 0;
+  for (auto* root : engine::World::Current()->roots()) cameras += root->name() == "ScreenShotCamera";
+  EXPECT_EQ(cameras, 1);
+}
+
 TEST(ImageSaveOffAndroidTest, TheFileIsWrittenWithoutTheAlbumAndTheCompletionComesAtOnce) {
   PlatformEnv env(engine::Platform::Desktop);
-  engine::Settings::Global().Set("player.screenWidth", 8);
-  engine::Settings::Global().Set("player.screenHeight", 8);
+  engine::Screen::SetResolution(8, 8);
   Tovenkit::SaveScreenshot("desk", "Album", "png", engine::Rect());
   env.sim.Frames(1);
   const std::string path = (env.sim.dir / "data/desk.png").string();

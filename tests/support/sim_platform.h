@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "engine/java/bridge.h"
 #include "engine/java/journal.h"
+#include "engine/render/screen.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "engine/sdk/attribution.h"
@@ -37,6 +38,7 @@ class SimPlatform {
     engine::Log::AddListener([this](const engine::LogEntry& e) { logs.push_back(e); });
     engine::Application::Configure({dir / "app", dir / "data", dir / "cache"}, platform);
     engine::Settings::SetGlobal(engine::Settings());
+    engine::Screen::Reset();
     ResetSimulatedPlatform();
     engine::java::Journal::Global().SetCapture(true);
     if (make_world) world = std::make_unique<engine::World>(engine::WorldOptions{.virtual_clock = true});
@@ -45,6 +47,7 @@ class SimPlatform {
     world.reset();
     ResetSimulatedPlatform();
     engine::Settings::SetGlobal(engine::Settings());
+    engine::Screen::Reset();
     engine::Log::Reset();
   }
 

@@ -9,6 +9,7 @@
 #include "engine/java/answers.h"
 #include "engine/java/fixture.h"
 #include "engine/java/journal.h"
+#include "engine/render/screen.h"
 #include "engine/scene/application.h"
 #include "engine/storage/settings.h"
 
@@ -79,11 +80,11 @@ NetworkReachability Device::internetReachability() {
 }
 
 int Device::screenWidth() {
-  return static_cast<int>(Settings::Global().GetInt("player.screenWidth", 1920));
+  return Screen::width();
 }
 
 int Device::screenHeight() {
-  return static_cast<int>(Settings::Global().GetInt("player.screenHeight", 1080));
+  return Screen::height();
 }
 
 Rect Device::safeArea() {

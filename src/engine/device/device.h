@@ -3,8 +3,8 @@
 //
 // Facts: model ("SM A1"), os ("Android 13"), reachability ("wifi", "carrier" or "none"; "wifi"),
 // safeArea ([x, y, width, height] in pixels from the bottom-left; the whole screen), permissions and
-// grantOnRequest (see java/answers.h). Settings: "platform.packageId" (the package identifier,
-// "com.tabla.app"), "player.screenWidth" and "player.screenHeight" (1920 by 1080).
+// grantOnRequest (see java/answers.h). The setting "platform.packageId" is the package identifier
+// ("com.tabla.app"); the screen's size is the engine's Screen.
 //
 // The launch URL is what the player was started with (--deep-link); ActivateDeepLink is a deep link
 // that opens the running app: it becomes the absolute URL and DeepLinkActivated fires. Main thread,

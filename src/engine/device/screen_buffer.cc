@@ -6,6 +6,7 @@
 #include "engine/assets/texture.h"
 #include "engine/base/files.h"
 #include "engine/device/device.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 namespace {
@@ -147,6 +148,21 @@ void Graphics::Blit(const Texture2D& source, RenderTexture& target) {
 
 void RenderCamera(RenderTexture& target) {
   Scale(ScreenBuffer::Main(), target.buffer());
+}
+
+void InstallCameraRaster() {
+  Camera::RasterHook hook;
+  hook.draw = [](Camera& camera) {
+    if (auto* target = dynamic_cast<RenderTexture*>(camera.targetTexture.get())) RenderCamera(*target);
+  };
+  hook.size_of_target = [](const Object& texture, int* width, int* height) {
+    auto* target = dynamic_cast<const RenderTexture*>(&texture);
+    if (!target) return false;
+    *width = target->width();
+    *height = target->height();
+    return true;
+  };
+  Camera::SetRasterHook(std::move(hook));
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The screen as the engine's renderer would leave it, on the CPU: a framebuffer of the screen's size
-// (player.screenWidth by player.screenHeight) whose row 0 is the BOTTOM row, as a GPU keeps it. By
+// (the engine's Screen) whose row 0 is the BOTTOM row, as a GPU keeps it. By
 // default it holds a gradient: red grows from left (0) to right (255), green from bottom (0) to top
 // (255), blue is 128. Load() shows an image instead, scaled to the screen.
 //
@@ -86,5 +86,9 @@ class Graphics {
 
 // A camera's render into `target`: the screen's picture, scaled to the target.
 void RenderCamera(RenderTexture& target);
+
+// Makes RenderCamera the pixel step of every Camera.Render: a camera whose targetTexture is a
+// RenderTexture leaves the screen's picture there; one drawing to the screen leaves it as it is.
+void InstallCameraRaster();
 
 }  // namespace engine

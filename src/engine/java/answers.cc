@@ -9,6 +9,7 @@
 #include "engine/java/declarations.h"
 #include "engine/scene/application.h"
 #include "engine/storage/settings.h"
+#include "engine/ui/input/clipboard.h"
 
 namespace engine::java {
 namespace {
@@ -170,11 +171,10 @@ const std::unordered_map<std::string, Answer>& Answers() {
       return Value::Int(static_cast<int32_t>(Settings::Global().GetInt("platform.apiLevel", 0)));
     });
     add(kClipboardTools, "copyTextToClipboard", [](Call& c) {
-      c.fixture.SetFact("clipboard", c.args[0].string());
+      ui::Clipboard::set_text(c.args[0].string());
       return Value();
     });
-    add(kClipboardTools, "getTextFromClipboard",
-        [](Call& c) { return Value::String(c.fixture.FactString("clipboard", "")); });
+    add(kClipboardTools, "getTextFromClipboard", [](Call&) { return Value::String(ui::Clipboard::text()); });
     add(kFixAndroidOCrash, "TryFix",
         [](Call&) { return Value::Boolean(Settings::Global().GetBool("platform.fixAndroidOCrash", false)); });
     add(kMainActivity, "getSDkObj", [](Call& c) {

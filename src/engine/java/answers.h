@@ -4,11 +4,12 @@
 //   androidId "5f1c9e0a2b7d4c31", freeDiskSpace (the data folder's real free space), pickImage and
 //   cameraImage "Cancelled" (or a file path), contact {} (sent as OnPickContactFinished), dialogAnswer
 //   "Yes", rateAnswer "Later", launchedFromNotification false, locale "PH", languageCode "en",
-//   downloadProgress ["0","50","100"] (one a frame), clipboard "", sdkObject true (getSDkObj gives
+//   downloadProgress ["0","50","100"] (one a frame), sdkObject true (getSDkObj gives
 //   none when false), sdkInitResult 0, scorePageAnswer "true", installedPackages [], permissions
 //   {name: granted} (INTERNET, ACCESS_WIFI_STATE and ACCESS_NETWORK_STATE granted by default),
 //   grantOnRequest true.
-// getAPILevel, TryFix and getSystemLanguage answer the settings "platform.apiLevel" (0),
+// The clipboard is the engine's (engine/ui/input/clipboard.h). getAPILevel, TryFix and
+// getSystemLanguage answer the settings "platform.apiLevel" (0),
 // "platform.fixAndroidOCrash" (false) and "platform.systemLanguage" (else the process locale's
 // language). Amplitudes outside 0..255 or negative timings make StartVibrator throw, as a device does.
 #pragma once

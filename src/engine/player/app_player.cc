@@ -13,6 +13,10 @@
 #include "engine/base/log.h"
 #include "engine/player/platform_commands.h"
 #include "engine/lua/interrupt.h"
+#include "engine/player/command_table.h"
+#include "engine/render/layer_mask.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_types.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -72,6 +76,10 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   }
   PlayerPrefs::Bind(preferences_.get());
   Resources::ClearCache();
+  AddEngineCommands();
+  Screen::Reset();
+  LayerMask::Reset();
+  ui::RegisterUiToolkitTypes();
   ConfigureSimulatedPlatform(options_);
 
   WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
@@ -134,7 +142,7 @@ void AppPlayer::ApplyCommand(const std::string& line) {
   std::istringstream in(line);
   std::string verb;
   in >> verb;
-  if (verb.empty() || RunPlatformCommand(line)) return;
+  if (verb.empty()) return;
   if (verb == "pause") {
     world_->SetApplicationPaused(true);
   } else if (verb == "resume") {
@@ -172,8 +180,11 @@ void AppPlayer::ApplyCommand(const std::string& line) {
       world_->PostMessage(object, method, text);
     }
   } else {
-    Log::Error(
-        fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, java, device, screen, sdk)", verb));
+    std::string args;
+    std::getline(in >> std::ws, args);
+    if (!PlayerCommands::Run(*this, verb, args))
+      Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, {})", verb,
+                             PlayerCommands::Verbs()));
   }
 }
 

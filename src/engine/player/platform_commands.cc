@@ -11,6 +11,7 @@
 #include "engine/java/declarations.h"
 #include "engine/java/journal.h"
 #include "engine/player/app_player.h"
+#include "engine/player/command_table.h"
 #include "engine/scene/application.h"
 #include "engine/sdk/attribution.h"
 
@@ -153,10 +154,18 @@ bool RunPlatformCommand(const std::string& line) {
   return true;
 }
 
+void AddPlatformCommands() {
+  for (const char* verb : {"java", "device", "screen", "sdk"})
+    PlayerCommands::Add(verb, [verb = std::string(verb)](AppPlayer&, const std::string& args) {
+      RunPlatformCommand(verb + " " + args);
+    });
+}
+
 void ConfigureSimulatedPlatform(const PlayerOptions& options) {
   java::Journal::Global().ConfigureFromSettings();
   java::Fixture::Global().LoadFromSettings();
   Device::SetLaunchUrl(options.deep_link);
+  InstallCameraRaster();
 }
 
 }  // namespace engine

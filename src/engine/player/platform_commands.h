@@ -9,8 +9,8 @@
 //   screen load FILE               the screen shows a PNG or JPEG file (relative to the app folder)
 //   sdk attribution changed JSON   the attribution SDK reports a changed attribution record
 //   sdk attribution deferred URL   the attribution SDK delivers a deferred deep link
-// ConfigureSimulatedPlatform reads the settings "platform.journal" and "platform.fixture" and takes
-// the launch URL. Main thread.
+// ConfigureSimulatedPlatform reads the settings "platform.journal" and "platform.fixture", takes the
+// launch URL and makes the screen's picture what cameras render. Main thread.
 #pragma once
 
 #include <string>
@@ -19,7 +19,10 @@ namespace engine {
 
 struct PlayerOptions;
 
-// False when the line is none of these commands; a malformed one logs its usage and counts as handled.
+// Registers the verbs java, device, screen and sdk in the player's command table.
+void AddPlatformCommands();
+// Runs one of these lines; false when it is none of them. A malformed one logs its usage and counts
+// as handled.
 bool RunPlatformCommand(const std::string& line);
 void ConfigureSimulatedPlatform(const PlayerOptions& options);
 

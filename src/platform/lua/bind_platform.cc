@@ -2,6 +2,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/lua/binding.h"
+#include "engine/render/camera.h"
 #include "platform/native/native_utils.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/sdk/adjust_toolkit.h"
@@ -148,6 +149,14 @@ void BindTovenkit(lua::Binder& bind) {
                        float y, float w, float h) {
                       T::SaveScreenshot(name, album, type, engine::Rect(x, y, w, h));
                     }>("SaveScreenshot")
+      .StaticMethod<[](engine::Camera* camera, const std::string& name, const std::string& album,
+                       const std::string& type) {
+        T::SaveCameraScreenshot(camera, name, album, type, engine::Rect());
+      },
+                    [](engine::Camera* camera, const std::string& name, const std::string& album,
+                       const std::string& type, float x, float y, float w, float h) {
+                      T::SaveCameraScreenshot(camera, name, album, type, engine::Rect(x, y, w, h));
+                    }>("SaveCameraScreenshot")
       .StaticMethod<&T::CreateScreenShotCamera>("CreateScreenShotCamera")
       .StaticMethod<[](const std::string& name, const std::string& album, const std::string& type) {
         T::ScreenShotCameraSaveImage(name, album, type, engine::Rect());

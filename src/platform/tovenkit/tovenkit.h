@@ -26,6 +26,7 @@
 #include "engine/scene/routine.h"
 
 namespace engine {
+class Camera;
 class Texture2D;
 class RenderTexture;
 }  // namespace engine
@@ -90,7 +91,7 @@ class Tovenkit final : public engine::Component {
   static void SaveImage(engine::Texture2D* texture, const std::string& fileName, const std::string& fileType);
   static void SaveScreenshot(const std::string& fileName, const std::string& albumName,
                              const std::string& fileType, const engine::Rect& screenArea);
-  static void SaveCameraScreenshot(engine::Component* camera, const std::string& fileName,
+  static void SaveCameraScreenshot(engine::Camera* camera, const std::string& fileName,
                                    const std::string& albumName, const std::string& fileType,
                                    const engine::Rect& screenArea);
   static void CreateScreenShotCamera();
@@ -119,8 +120,13 @@ class Tovenkit final : public engine::Component {
   static std::shared_ptr<engine::Texture2D> ReadArea(engine::RenderTexture* source, const engine::Rect& area);
   static engine::Routine SaveRoutine(std::shared_ptr<engine::Texture2D> texture, std::string fileName,
                                      std::string albumName, std::string fileType, ImageType type);
+  // `camera` null: the screen itself; else that camera rendered into a screen-sized texture.
   static engine::Routine ScreenshotRoutine(std::string fileName, std::string albumName, std::string fileType,
-                                           engine::Rect area, bool camera);
+                                           engine::Rect area, engine::Handle<engine::Camera> camera,
+                                           bool use_camera);
+  // Renders `camera` into a new screen-sized render texture (restoring its target) and reads `area`.
+  static std::shared_ptr<engine::Texture2D> CameraArea(engine::Camera& camera, int depth,
+                                                       const engine::Rect& area);
 
   std::vector<std::shared_ptr<engine::Texture2D>> picked_;  // the picked images the scripts were given
 };

@@ -10,17 +10,21 @@
 #include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "engine/device/screen_buffer.h"
+#include "engine/render/camera.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
+#include "engine/ui/input/ui_camera.h"
 #include "platform/native/native_event_const.h"
 #include "platform/native/native_utils.h"
 #include "platform/tovenkit/tovenkit.h"
 
 namespace tabla {
 namespace {
+
+constexpr int kClearDepthOnly = 3;  // the camera clears depth only
 
 engine::Handle<engine::GameObject>& ScreenshotCameraObj() {
   static engine::Handle<engine::GameObject> object;
@@ -87,7 +91,8 @@ engine::Routine Tovenkit::SaveRoutine(std::shared_ptr<engine::Texture2D> texture
     if (album && !albumName.empty()) CheckRelativeName(albumName, "the album name");
     std::vector<uint8_t> bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG();
     if (bytes.empty()) throw std::runtime_error("the image could not be encoded");
-    engine::files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    engine::files::WriteAtomic(path,
+                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     written = true;
   } catch (const std::exception& e) {
     RaiseSaveError(e.what());
@@ -109,14 +114,25 @@ void Tovenkit::SaveImage(engine::Texture2D* texture, const std::string& fileName
                              "Tovenkit.SaveImage");
 }
 
+std::shared_ptr<engine::Texture2D> Tovenkit::CameraArea(engine::Camera& camera, int depth,
+                                                        const engine::Rect& area) {
+  auto rt = std::make_shared<engine::RenderTexture>(engine::Device::screenWidth(),
+                                                    engine::Device::screenHeight(), depth);
+  std::shared_ptr<engine::Object> previous = camera.targetTexture;
+  camera.targetTexture = rt;
+  camera.Render();
+  camera.targetTexture = previous;
+  return ReadArea(rt.get(), area);
+}
+
 engine::Routine Tovenkit::ScreenshotRoutine(std::string fileName, std::string albumName, std::string fileType,
-                                            engine::Rect area, bool camera) {
+                                            engine::Rect area, engine::Handle<engine::Camera> camera,
+                                            bool use_camera) {
   co_await engine::WaitForEndOfFrame();
   std::shared_ptr<engine::Texture2D> texture;
-  if (camera) {
-    engine::RenderTexture rt(engine::Device::screenWidth(), engine::Device::screenHeight(), 0);
-    engine::RenderCamera(rt);
-    texture = ReadArea(&rt, area);
+  if (use_camera) {
+    if (!camera) throw std::invalid_argument("SaveCameraScreenshot: the camera has been destroyed");
+    texture = CameraArea(*camera, 0, area);
   } else {
     texture = ReadArea(nullptr, area);
   }
@@ -127,16 +143,17 @@ engine::Routine Tovenkit::ScreenshotRoutine(std::string fileName, std::string al
 void Tovenkit::SaveScreenshot(const std::string& fileName, const std::string& albumName,
                               const std::string& fileType, const engine::Rect& screenArea) {
   Logger::Infor("Save screenshot to gallery " + fileName);
-  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, false),
+  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, nullptr, false),
                              "Tovenkit.SaveScreenshot");
 }
 
-void Tovenkit::SaveCameraScreenshot(engine::Component* camera, const std::string& fileName,
+void Tovenkit::SaveCameraScreenshot(engine::Camera* camera, const std::string& fileName,
                                     const std::string& albumName, const std::string& fileType,
                                     const engine::Rect& screenArea) {
-  (void)camera;  // a camera's render is the screen's picture here
   Logger::Infor("Save screenshot to gallery " + fileName);
-  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea, true),
+  if (!camera) throw std::invalid_argument("SaveCameraScreenshot: no camera");
+  Instance()->StartCoroutine(ScreenshotRoutine(fileName, albumName, fileType, screenArea,
+                                               engine::Handle<engine::Camera>(camera), true),
                              "Tovenkit.SaveCameraScreenshot");
 }
 
@@ -146,18 +163,28 @@ void Tovenkit::CreateScreenShotCamera() {
   object->set_layer(8);
   object->transform()->set_localPosition({0, 0, 0});
   object->transform()->set_localScale({0.002777778f, 0.002777778f, 0.002777778f});
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->depth = -1;
+  camera->cullingMask = 1 << 8;
+  camera->clearFlags = kClearDepthOnly;
+  camera->orthographic = true;
+  camera->orthographicSize = 1;
+  camera->nearClipPlane = -5;
+  camera->farClipPlane = 5;
+  camera->rect = engine::Rect(0, 0, 1, 1);
+  object->AddComponent<engine::ui::UICamera>()->eventReceiverMask = 1 << 8;
   ScreenshotCameraObj() = engine::Handle<engine::GameObject>(object);
 }
 
 void Tovenkit::ScreenShotCameraSaveImage(const std::string& fileName, const std::string& albumName,
                                          const std::string& fileType, const engine::Rect& screenArea) {
-  if (!ScreenshotCameraObj()) {
+  engine::GameObject* object = ScreenshotCameraObj().get();
+  engine::Camera* camera = object ? object->GetComponent<engine::Camera>() : nullptr;
+  if (!camera) {
     engine::Log::Error("ScreenShotCameraSaveImage: CreateScreenShotCamera has not run");
     return;
   }
-  engine::RenderTexture rt(engine::Device::screenWidth(), engine::Device::screenHeight(), 24);
-  engine::RenderCamera(rt);
-  std::shared_ptr<engine::Texture2D> texture = ReadArea(&rt, screenArea);
+  std::shared_ptr<engine::Texture2D> texture = CameraArea(*camera, 24, screenArea);
   Instance()->StartCoroutine(
       SaveRoutine(std::move(texture), fileName, albumName, fileType, ImageType::SCREENSHOT),
       "Tovenkit.ScreenShotCameraSaveImage");

@@ -6,6 +6,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/device/screen_buffer.h"
+#include "engine/render/screen.h"
 #include "support/sim_platform.h"
 
 namespace engine {
@@ -58,8 +59,7 @@ TEST(DeviceTest, PermissionsAreATableThatRequestsGrantUnlessTheDeviceSaysNo) {
 
 TEST(DeviceTest, ReadPixelsTurnsTheBottomUpScreenIntoTopDownTexturesInPlace) {
   SimPlatform sim;
-  Settings::Global().Set("player.screenWidth", 4);
-  Settings::Global().Set("player.screenHeight", 3);
+  engine::Screen::SetResolution(4, 3);
   ScreenBuffer& screen = ScreenBuffer::Main();
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) screen.SetPixel(x, y, Color32(uint8_t(x), uint8_t(y), 0, 255));

@@ -6,6 +6,7 @@
 #include "engine/device/screen_buffer.h"
 #include "engine/java/bridge.h"
 #include "engine/java/declarations.h"
+#include "engine/render/screen.h"
 #include "support/media_image_peers.h"
 #include "support/sim_platform.h"
 
@@ -68,8 +69,7 @@ TEST(PlatformCommandsTest, DeviceFactsDeepLinksAndTheScreen) {
 
   auto pngs = tabla::testing::PythonPngs();
   const auto& png = pngs.front();
-  Settings::Global().Set("player.screenWidth", png.width);
-  Settings::Global().Set("player.screenHeight", png.height);
+  engine::Screen::SetResolution(png.width, png.height);
   tabla::testing::WriteFile(sim.dir / "app/shown.png", png.file);
   EXPECT_TRUE(RunPlatformCommand("screen load shown.png"));
   EXPECT_TRUE(sim.Messages(LogType::Error).empty());
