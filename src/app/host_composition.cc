@@ -7,10 +7,10 @@
 #include "core/lua/lua_bindings.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
+#include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
-#include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
 
 namespace tabla {
@@ -28,12 +28,10 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindPlatform);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
-  // Until the platform layer lets scripts register ids for native events, voice events nobody
-  // registered for reach the scripts under their names.
-  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla
