@@ -11,10 +11,10 @@
 #include "core/utilities/bind_utilities.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
+#include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
-#include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
 
 namespace tabla {
@@ -37,12 +37,10 @@ void ComposeHost() {
   LuaBindings::Add(&BindLogs);
   LuaBindings::Add(&BindDownloads);
   LuaBindings::Add(&BindUtilities);
+  LuaBindings::Add(&BindPlatform);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
-  // Until the platform layer lets scripts register ids for native events, voice events nobody
-  // registered for reach the scripts under their names.
-  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla

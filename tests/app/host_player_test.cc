@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/media_python.h"
@@ -245,3 +246,53 @@ TEST_F(HostPlayerTest, TheVKeyRecordsDecodesAndPlaysAVoiceMessage) {
 }
 
 }  // namespace
+
+// The simulated Android platform: the demo's fixture answers its requests, a deep link typed on
+// standard input reaches the scripts, and the journal holds the Java calls without the settings.
+TEST_F(HostPlayerTest, TheDemoReachesThePlatformAndItsAnswersComeBack) {
+  std::string out;
+  ASSERT_EQ(Run("--frames 300 --log-all", After("native OnScreenShot", "device deeplink tabla://room/7"), &out), 0);
+  const std::string shot = (dir / "data/Tabla/demo_screen.png").string();
+  for (const std::string& line : std::vector<std::string>{
+           R"(native OnDialogPress {"Method":"OnDialogPress","res":true})",
+        R"(native OnPickContact {"Method":"OnPickContact","name":"Ana","number":"09171234567","email":""})",
+        R"(native OnScreenShot {"Method":"OnScreenShot","res":true,"path":")" + shot + "\"}",
+        R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/7"})"})
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  std::string check;
+  ASSERT_EQ(RunCommand("python3 -c \"import json, struct, sys\n"
+                       "lines = [json.loads(l) for l in open(sys.argv[1], encoding='utf-8')]\n"
+                       "mail = [l for l in lines if l['method'] == 'sendEmail'][0]\n"
+                       "login = [l for l in lines if l['method'] == 'Login'][0]\n"
+                       "png = open(sys.argv[2], 'rb').read()\n"
+                       "print([a['value'] for a in mail['args']], login['thread'], struct.unpack('>II', png[16:24]))\" " +
+                           (dir / "data/PlatformJournal.jsonl").string() + " " + shot,
+                       &check),
+            0);
+  EXPECT_EQ(check, "['ana@example.com', '', '', 'Tabla', 'See you at the table', ''] ui (1920, 1080)\n");
+  EXPECT_FALSE(Has(out, "demoattributiontoken"));
+  EXPECT_FALSE(Has(ReadFile(dir / "data/PlatformJournal.jsonl"), "demoattributiontoken"));
+
+  // Sent at once, before anything listens: the link becomes the one the app started from.
+  ASSERT_EQ(Run("--frames 120 --log-all", "echo device deeplink tabla://room/8", &out), 0);
+  EXPECT_TRUE(Has(out, "demo: started from the deep link tabla://room/8")) << out;
+  EXPECT_TRUE(Has(out, R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/8"})")) << out;
+}
+
+// Under the virtual clock the platform's answers, the UI thread's sign-in among them, come in the
+// same frames and the journal holds the same lines in the same order.
+TEST_F(HostPlayerTest, TwoVirtualClockRunsGetThePlatformsAnswersAndJournalAlike) {
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}|\d{1,2}:\d{2}:\d{2}(\.\d+)?)");
+  std::string runs[2], journals[2];
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove_all(dir / "cache");
+    ASSERT_EQ(Run("--virtual-clock --frames 200 --log-all", "true", &runs[i]), 0) << runs[i];
+    runs[i] = std::regex_replace(runs[i], stamp, "<time>");
+    journals[i] = ReadFile(dir / "data/PlatformJournal.jsonl");
+  }
+  EXPECT_TRUE(Has(runs[0], "native OnScreenShot")) << runs[0];
+  EXPECT_TRUE(Has(journals[0], R"("thread":"ui","kind":"call","class":"com.nimbrel.tovenkit.GameSdk","method":"Login")"));
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(journals[0], journals[1]);
+}

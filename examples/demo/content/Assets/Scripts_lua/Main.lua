@@ -56,6 +56,30 @@ local function on_packet(cmd, body)
   end
 end
 
+-- The platform: native events registered under their own names and logged as "native NAME TEXT";
+-- the simulated Java side answers from java_fixture.json.
+local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink" }
+local native_ids = {}
+
+local function start_platform()
+  for _, name in ipairs(NATIVE_EVENTS) do
+    SDKMgr.Instance:RegisterOperateType(name, name)
+    native_ids[name] = true
+  end
+  Tovenkit.ShowConfirm("Tabla", "Play another round?", nil, "Yes", "No")
+  Tovenkit.PickContact()
+  Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
+  Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
+  SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+  -- A link the app was started from raises no event: the demo hands it to its own deep-link handler
+  -- through the same road as the links that come later.
+  local launch = AdjustToolKit.Instance:GetAdjustDeepLink()
+  if launch ~= "" then
+    log("demo: started from the deep link " .. launch)
+    NativeUtils.CallBackToLua({ Method = "onAdJustDeepLink", deepLink = launch })
+  end
+end
+
 -- Voice messages: the v key records 3 seconds from the microphone (the player's `mic FILE.wav` says
 -- what it hears), decodes the message it gets back and plays it (the speaker writes it to the data
 -- folder's speaker/ folder). No simulated frame loss.
@@ -89,7 +113,9 @@ function Main()
   ADLocalLog.AddLog("demo Main: scripts started, start " .. starts)
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
+  start_platform()
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
+  SDKMgr.Instance:RegisterOperateType("OnRecordingFinish", "OnRecordingFinish")
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
@@ -127,6 +153,10 @@ function LuaAPI.Http.OnNotify(id, result)
 end
 
 function LuaAPI.Native.OnNotify(id, arg)
+  if native_ids[id] then
+    log("native " .. id .. " " .. tostring(arg))
+    return
+  end
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
