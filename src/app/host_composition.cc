@@ -4,7 +4,11 @@
 #include "core/app/core_component_types.h"
 #include "core/app/root_services.h"
 #include "core/config/core_data_types.h"
+#include "core/downloads/bind_downloads.h"
+#include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
+#include "core/splash/splash_types.h"
+#include "core/utilities/bind_utilities.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/lua/bind_platform.h"
@@ -18,6 +22,8 @@ namespace tabla {
 void ComposeHost() {
   RegisterCoreDataTypes();
   RegisterCoreComponentTypes();
+  RegisterLogTypes();
+  RegisterSplashTypes();
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
@@ -28,6 +34,9 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindLogs);
+  LuaBindings::Add(&BindDownloads);
+  LuaBindings::Add(&BindUtilities);
   LuaBindings::Add(&BindPlatform);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
