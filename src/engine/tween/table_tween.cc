@@ -121,9 +121,7 @@ void TableTween::Begin() {
   if (kind_ == Kind::kMove) {
     const Vector3 start = local_ ? t->localPosition() : t->position();
     points_.insert(points_.begin(), start);
-    lengths_.assign(1, 0.0);
-    for (size_t i = 1; i < points_.size(); ++i)
-      lengths_.push_back(lengths_.back() + Vector3::Distance(points_[i - 1], points_[i]));
+    path_ = Polyline(points_);
   }
   Notify("onstart");
 }
@@ -136,16 +134,8 @@ void TableTween::Step(double eased) {
     t->Rotate(amount_ * delta, !local_);
     return;
   }
-  if (points_.size() < 2 || lengths_.back() <= 0) return;
-  Vector3 p = points_.back();
-  if (eased < 1) {
-    const double d = std::max(eased, 0.0) * lengths_.back();
-    size_t i = std::upper_bound(lengths_.begin(), lengths_.end(), d) - lengths_.begin();
-    i = std::clamp<size_t>(i, 1, points_.size() - 1);
-    const double seg = lengths_[i] - lengths_[i - 1];
-    const double f = seg > 0 ? (d - lengths_[i - 1]) / seg : 1.0;
-    p = Vector3::LerpUnclamped(points_[i - 1], points_[i], static_cast<float>(f));
-  }
+  if (path_.length() <= 0) return;
+  const Vector3 p = eased < 1 ? path_.At(std::max(eased, 0.0)) : path_.points().back();
   if (local_)
     t->set_localPosition(p);
   else

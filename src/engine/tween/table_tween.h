@@ -25,6 +25,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/polyline.h"
 
 namespace engine::tween {
 
@@ -80,8 +81,8 @@ class TableTween final : public Component {
   bool local_ = false;
   bool begun_ = false;
   bool stopped_ = false;
-  std::vector<Vector3> points_;
-  std::vector<double> lengths_;
+  std::vector<Vector3> points_;  // as given; the move's path once it begins
+  Polyline path_;
   Vector3 amount_;
   double applied_ = 0;  // the eased fraction of the rotation already applied
 };

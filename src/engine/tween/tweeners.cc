@@ -4,6 +4,7 @@
 
 #include "engine/base/quaternion.h"
 #include "engine/scene/transform.h"
+#include "engine/tween/polyline.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine::tween {
@@ -169,26 +170,13 @@ class PathTweener final : public Tween {
  private:
   void Startup() override {
     const Vector3 start = local_ ? transform_->localPosition() : transform_->position();
-    points_.assign(1, start);
-    for (const Vector3& p : given_) points_.push_back(relative() ? start + p : p);
-    lengths_.assign(1, 0.0);
-    for (size_t i = 1; i < points_.size(); ++i)
-      lengths_.push_back(lengths_.back() + Vector3::Distance(points_[i - 1], points_[i]));
-  }
-  Vector3 At(double eased) const {
-    const double total = lengths_.back();
-    if (points_.size() < 2 || total <= 0) return points_.back();
-    const double d = eased * total;
-    // The segment holding d; fractions beyond [0, 1] run on along the first or the last segment.
-    size_t i = std::upper_bound(lengths_.begin(), lengths_.end(), d) - lengths_.begin();
-    i = std::clamp<size_t>(i, 1, points_.size() - 1);
-    while (i > 1 && lengths_[i] - lengths_[i - 1] <= 0 && d <= lengths_[i - 1]) --i;
-    const double seg = lengths_[i] - lengths_[i - 1];
-    const double f = seg > 0 ? (d - lengths_[i - 1]) / seg : 1.0;
-    return Blend(points_[i - 1], points_[i], f);
+    std::vector<Vector3> points(1, start);
+    for (const Vector3& p : given_) points.push_back(relative() ? start + p : p);
+    path_ = Polyline(std::move(points));
   }
   void Apply(double eased, int, bool at_start, bool at_end) override {
-    const Vector3 p = at_end ? points_.back() : at_start ? points_.front() : At(eased);
+    const auto& points = path_.points();
+    const Vector3 p = at_end ? points.back() : at_start ? points.front() : path_.At(eased);
     if (local_)
       transform_->set_localPosition(p);
     else
@@ -198,8 +186,7 @@ class PathTweener final : public Tween {
   Transform* transform_;
   bool local_;
   std::vector<Vector3> given_;
-  std::vector<Vector3> points_;
-  std::vector<double> lengths_;
+  Polyline path_;
 };
 
 class DelayedCallTween final : public Tween {

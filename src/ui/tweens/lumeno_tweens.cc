@@ -20,6 +20,16 @@ AnimPlayer* PlayerOf(engine::GameObject* owner) {
   return player ? player : owner->AddComponent<AnimPlayer>();
 }
 
+// The owner's player aimed at a world point (which clears its target transform).
+AnimPlayer* AimedAt(engine::GameObject* owner, const engine::Vector3& world) {
+  AnimPlayer* player = PlayerOf(owner);
+  if (player) {
+    player->targetWorldPos = world;
+    player->target = nullptr;
+  }
+  return player;
+}
+
 const TGroupAnimData* FindGroup(const std::string& key) {
   GameConfig* config = GameConfig::Instance();
   const TGroupAnimData* group = config ? config->GetGroupConfig(key) : nullptr;
@@ -43,20 +53,14 @@ float LumenoTweens::Play(engine::GameObject* owner, const std::string& key, engi
 
 float LumenoTweens::Play(engine::GameObject* owner, const std::string& key, const engine::Vector3& world,
                          float delay) {
-  AnimPlayer* player = PlayerOf(owner);
-  if (!player) return 0;
-  player->targetWorldPos = world;
-  player->target = nullptr;
-  return player->Play(key, delay);
+  AnimPlayer* player = AimedAt(owner, world);
+  return player ? player->Play(key, delay) : 0.0f;
 }
 
 float LumenoTweens::Play(engine::GameObject* owner, const TAnimData* config, const engine::Vector3& world,
                          float delay) {
-  AnimPlayer* player = PlayerOf(owner);
-  if (!player) return 0;
-  player->targetWorldPos = world;
-  player->target = nullptr;
-  return player->Play(config, delay);
+  AnimPlayer* player = AimedAt(owner, world);
+  return player ? player->Play(config, delay) : 0.0f;
 }
 
 float LumenoTweens::Time(const std::string& key, float delay) {
