@@ -61,7 +61,10 @@ TEST_F(UiEventsPlayerTest, ClickGroupAnimationAndARealTimeClipWhileTheGameIsPaus
   const std::string out =
       Run(After("demo ui: the six icons pop for", "ui dump UIRoot/UIEventsDemo") + "; " +
           "sleep 1; echo 'ui click UIRoot/UIEventsDemo/Button'; " +
-          After("demo LuaAPI.UI.OnEvent", "ui dump UIRoot/UIEventsDemo") + "; " + "echo 'key t'; " +
+          After("demo LuaAPI.UI.OnEvent", "ui dump UIRoot/UIEventsDemo") + "; " +
+          // A drag from the button's centre: it starts 60 px to the right.
+          "echo 'ui press 960 165'; echo 'ui move 1020 165'; echo 'ui release 1020 165'; " +
+          After("demo ui: drag started", "key t") + "; " +
           After("demo ui: time scale 0", "ui dump UIRoot/UIEventsDemo") +
           "; sleep 1; echo 'ui dump UIRoot/UIEventsDemo'; " +
           After("demo ui: Show finished in real time", "quit"));
@@ -69,6 +72,8 @@ TEST_F(UiEventsPlayerTest, ClickGroupAnimationAndARealTimeClipWhileTheGameIsPaus
   ASSERT_TRUE(std::regex_search(out, id, std::regex("onClick on UIEventsDemo/Button has id (\\d+)"))) << out;
   EXPECT_NE(out.find("demo LuaAPI.UI.OnEvent " + id[1].str()), std::string::npos) << out;
   EXPECT_NE(out.find("demo ui: the six icons pop for 1.25 s"), std::string::npos) << out;
+  // The world point under the touch: 540 pixels a world unit about the screen's centre.
+  EXPECT_NE(out.find("demo ui: drag started on Button at 0.1111, -0.6944"), std::string::npos) << out;
 
   // The demo's UI root shows 720 units on the 1080-pixel screen: 1.5 pixels a unit.
   const auto dumps = Dumps(out);

@@ -174,6 +174,7 @@ end
 
 function LuaAPI.UI.OnEvent(id, a, b, c)
   log("demo LuaAPI.UI.OnEvent " .. tostring(id))
+  ui_demo.on_event(id, a, b, c)
 end
 
 function LuaAPI.UI.OnNotify(id, a, b)

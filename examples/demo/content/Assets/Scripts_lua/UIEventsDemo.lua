@@ -13,8 +13,14 @@ function M.start()
   UIContainer.FillProperty(M.view)
   M.click = UITools.AddEvtArg(screen, "Button", "demo.button", "onClick")
   log("demo ui: onClick on UIEventsDemo/Button has id " .. M.click)
+  M.drag = UITools.AddEvtArg(screen, "Button", "demo.drag", "onDragStart")
   local seconds = UITools.PlayLumenoGroupAnim("DemoStagger", M.view.icons, nil, 0)
   log(string.format("demo ui: the six icons pop for %.2f s", seconds))
+end
+
+-- Every UI event reaches LuaAPI.UI.OnEvent; the drag start carries the world point of the touch.
+function M.on_event(id, go, x, y)
+  if id == M.drag then log(string.format("demo ui: drag started on %s at %.4f, %.4f", go.name, x, y)) end
 end
 
 function M.pause()
