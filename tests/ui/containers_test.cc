@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "support/log_capture.h"
 #include "ui/bindings/bind_ui_events.h"
+#include "ui/containers/ngui_drag_item_for_lua.h"
 #include "ui/containers/psd_data_recorder.h"
 #include "ui/containers/ui_container.h"
 
@@ -105,6 +106,24 @@ TEST_F(ContainersTest, PsdRecorderMapsAreBuiltOnce) {
   EXPECT_EQ(r->GetNode(11), Child("Ok")->transform());
   EXPECT_EQ(r->GetHashID(nullptr), -1);
   EXPECT_EQ(r->psdHashIDNodeList.size(), 2u);
+}
+
+TEST(NguiDragItemForLuaTest, NotificationsFollowTheItemsOwnHandling) {
+  testing::LogCapture log;
+  engine::World world{engine::WorldOptions{.virtual_clock = true}};
+  auto* item = GameObject::Create("Card")->AddComponent<NguiDragItemForLua>();
+  std::vector<std::string> heard;
+  item->onPressEvent = [&](GameObject* go, bool down) {
+    heard.push_back(go->name() + (down ? " down" : " up"));
+  };
+  item->onDragClick = [&] { heard.push_back("click"); };
+  item->onDragEndEvent = [&] { heard.push_back("end"); };
+  item->OnPress(true);
+  item->OnClick();
+  item->OnDragEnd();
+  item->onPressEvent = nullptr;  // unset fields are skipped
+  item->OnPress(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Card down", "click", "end"}));
 }
 
 }  // namespace
