@@ -35,6 +35,7 @@ World::World(WorldOptions options)
 
 World::~World() {
   Shutdown();
+  services_.clear();
   routines_.StopEverything();
   web_scope_.reset();
   web_.reset();
@@ -317,10 +318,31 @@ void World::RunFixedUpdates() {
     time_.fixed_time += time_.fixed_delta_time;
     time_.in_fixed_step = true;
     ForEachRunning([this](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunFixedStepHooks();
     time_.in_fixed_step = false;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) time_.fixed_time = time_.time;
+}
+
+int World::AddFixedStepHook(std::function<void()> hook) {
+  fixed_step_hooks_.emplace_back(++last_fixed_step_hook_, std::move(hook));
+  return last_fixed_step_hook_;
+}
+
+void World::RemoveFixedStepHook(int token) {
+  std::erase_if(fixed_step_hooks_, [token](const auto& entry) { return entry.first == token; });
+}
+
+void World::RunFixedStepHooks() {
+  auto hooks = fixed_step_hooks_;
+  for (auto& [token, hook] : hooks) {
+    try {
+      hook();
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), "fixed step hook");
+    }
+  }
 }
 
 void World::AdvanceTime() {

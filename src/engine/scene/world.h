@@ -2,7 +2,7 @@
 // routines, and receives work from other threads.
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
-// Starts, fixed updates (fixed step, catching up), Updates, routines
+// Starts, fixed updates (fixed step, catching up; each followed by the fixed-step hooks), Updates, routines
 // (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
 // destroys, a pending scene load, then the per-frame input state is cleared.
 //
@@ -97,10 +97,20 @@ class World {
   template <class F>
   void Guarded(Component* component, const char* callback, F&& f);
 
+  // Work of higher engine libraries that runs after the FixedUpdates of every fixed step (the 3D
+  // physics steps there), in the order added. Returns a token for RemoveFixedStepHook.
+  int AddFixedStepHook(std::function<void()> hook);
+  void RemoveFixedStepHook(int token);
+  // A per-world service of a higher engine library, made on first use and destroyed with the world
+  // after its objects.
+  template <class T>
+  T& Service();
+
  private:
   void RunExternalWork();
   void RunStarts();
   void RunFixedUpdates();
+  void RunFixedStepHooks();
   template <class F>
   void ForEachRunning(F&& f);
   void RunDeferredDestroys();
@@ -131,6 +141,10 @@ class World {
   std::mutex posted_mu_;
   std::vector<std::function<void()>> posted_;
 
+  std::vector<std::pair<int, std::function<void()>>> fixed_step_hooks_;
+  int last_fixed_step_hook_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<void>> services_;
+
   bool paused_ = false;
   bool quit_requested_ = false;
   bool shut_down_ = false;
@@ -147,6 +161,13 @@ void World::Guarded(Component* component, const char* callback, F&& f) {
   } catch (...) {
     ReportException(component, callback, std::current_exception());
   }
+}
+
+template <class T>
+T& World::Service() {
+  std::shared_ptr<void>& slot = services_[std::string(T::kServiceName)];
+  if (!slot) slot = std::make_shared<T>(*this);
+  return *static_cast<T*>(slot.get());
 }
 
 template <class T>
