@@ -1,0 +1,22 @@
+// The scenes layer's part of the composition: its component types, its script bindings and the
+// links through which the host core reaches its static notifications.
+//
+// BindScenes makes these reachable by the scripts (see docs/scenes.md for the members):
+//   PlinkoBallManager, PlinkoBallItem (+ DownOverData), PlinkoBallTestManager.ShotTestDataS,
+//   BEPUPhysicsBaseEntity / BEPUPhysicsSphereEntity / BEPUPhysicsBoxEntity, the enums
+//   PlinkoBallGame.PlinkoBallNodeType, RewardResultType, ForceDir and PlinkoBallManager.EffectType;
+//   ColorGameDataGenerater, ColorGameScene (+ PhysicsAnimData, AnimFrame, ColorGameState),
+//   ColorGameInterface.
+#pragma once
+
+namespace engine::lua {
+class State;
+}
+
+namespace tabla {
+
+void RegisterScenesTypes();
+void BindScenes(engine::lua::State& state);
+void InstallScenesLinks();
+
+}  // namespace tabla
