@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "scenes/plinko/bepu_physics_entity.h"
+#include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/plinko/plinko_ball_node.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
@@ -103,6 +104,7 @@ void PlinkoBallItem::Land(PlinkoBallNode& node, bool filtrate) {
   if (filtrate) node.rewardResultType = PlinkoBallGame::RewardResultType::Empty;
   dataS.resultType = filtrate ? PlinkoBallGame::RewardResultType::Empty : node.rewardResultType;
   dataS.durationTime = engine::Time::time() - dataS.durationTime;
+  dataS.landing_step = BEPUPhysicsManager::Instance().Space()->step_count();
   bool right = dataS.CheckText() == shotDataStr;
   PlinkoBallTestManager* generator = PlinkoBallTestManager::Instance();
   generator->AddResult(right);

@@ -229,14 +229,16 @@ engine::Routine PlinkoBallTestManager::AutoRunShotData() {
   co_await engine::WaitUntil([this] { return isStopRun; });
   if (batch_hooks.merge) batch_hooks.merge(&testDataDic, &errorShotDataClass, true);
   engine::Log::Info("数据自动筛选出来的错误路径：" + plinko_files::SampleListJson(errorShotDataClass));
-  if (batch_hooks.exports) {
-    ExportAutoText();
-    OutErrorFile();
-    ExportServerText();
-  }
+  if (batch_hooks.exports) ExportBatchFiles();
   co_await engine::WaitForSeconds(3);
   outcome_ = pass_limit ? BatchOutcome::PassLimit : BatchOutcome::Finished;
   engine::Log::Info("JenKinsRunData OnFinish");
+}
+
+void PlinkoBallTestManager::ExportBatchFiles() {
+  ExportAutoText();
+  OutErrorFile();
+  ExportServerText();
 }
 
 engine::Routine PlinkoBallTestManager::TestRun(bool single) {

@@ -103,6 +103,11 @@ class PlinkoBallTestManager final : public SingletonComponent<PlinkoBallTestMana
   void Test();
 
   void JenKinsRunData();
+  // The batch's exports (ExportAutoText, OutErrorFile, ExportServerText) from the tables as they are.
+  void ExportBatchFiles();
+  // A tool sweep's exports: the per-launch lists as "{printId}_PlinkoBallEx{n}.txt" and the
+  // per-result lists into "Plinko/test{shotPosId}" (made when missing), then "PlinkoBallID.txt".
+  void ExportText();
   BatchOutcome batch_outcome() const { return outcome_; }
   // The batch shots fired or skipped so far.
   long shot_sequence() const { return shot_sequence_; }
@@ -128,7 +133,6 @@ class PlinkoBallTestManager final : public SingletonComponent<PlinkoBallTestMana
   void ExportAutoText();
   void OutErrorFile();
   void ExportServerText() const;
-  void ExportText();
 
   BatchOutcome outcome_ = BatchOutcome::None;
   long shot_sequence_ = 0;
