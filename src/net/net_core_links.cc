@@ -22,42 +22,51 @@ class HttpLink final : public CorvanaHttpClientLink {
 
 void RelayPacket(const std::shared_ptr<tcp::InputPacket>& packet) {
   const std::string& body = packet->HasBody() || !packet->memBuffer() ? packet->Body() : *packet->memBuffer();
-  TcpClientLink::Get().ReceiveTcpHanler.Invoke(PacketView{packet->CommandID(), packet->ErrorCode(), body});
+  TcpClientLink::Get().ReceiveTcpHanler.InvokeLogged(
+      "TcpClient.ReceiveTcpHanler", PacketView{packet->CommandID(), packet->ErrorCode(), body});
 }
 
 void RelayTcpError(const std::string& error) {
-  TcpClientLink::Get().TcpErrorHandler.Invoke(error);
+  TcpClientLink::Get().TcpErrorHandler.InvokeLogged("TcpClient.TcpErrorHandler", error);
 }
 
 void RelayHttp(const std::string& id, const std::string& json) {
-  CorvanaHttpClientLink::Get().ReceiveHttpHandler.Invoke(id, json);
+  CorvanaHttpClientLink::Get().ReceiveHttpHandler.InvokeLogged("CorvanaHttpClient.ReceiveHttpHandler", id,
+                                                               json);
 }
 
 void RelayHttpBytes(const std::string& id, const std::string& bytes) {
-  CorvanaHttpClientLink::Get().ReceiveHttpBytesHandler.Invoke(id, bytes);
+  CorvanaHttpClientLink::Get().ReceiveHttpBytesHandler.InvokeLogged(
+      "CorvanaHttpClient.ReceiveHttpBytesHandler", id, bytes);
 }
 
 void RelayHttpError(const std::string& url, const std::string& error) {
-  CorvanaHttpClientLink::Get().HttpErrorHandler.Invoke(url, error);
+  CorvanaHttpClientLink::Get().HttpErrorHandler.InvokeLogged("CorvanaHttpClient.HttpErrorHandler", url,
+                                                             error);
 }
 
 void RelayDetection(const std::string& res) {
-  CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.Invoke(res);
+  CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.InvokeLogged(
+      "CorvanaHttpClient.ReceiveNetDetectionHandler", res);
 }
 
-// The facades' handler fields forward to whichever links are installed; subscribed once.
+template <class D, class F>
+void AddOnce(D& delegate, F relay) {
+  delegate.Remove(relay);
+  delegate.Add(relay);
+}
+
+// The facades' handler fields forward to the link relays; each relay is on them once, however
+// often the links are installed.
 void SubscribeRelays() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   tcp::TcpClient& tcp = *tcp::TcpClient::Instance();
-  tcp.ReceiveTcpHanler.Add(&RelayPacket);
-  tcp.TcpErrorHandler.Add(&RelayTcpError);
+  AddOnce(tcp.ReceiveTcpHanler, &RelayPacket);
+  AddOnce(tcp.TcpErrorHandler, &RelayTcpError);
   net::CorvanaHttpClient& http = *net::CorvanaHttpClient::Instance();
-  http.ReceiveHttpHandler.Add(&RelayHttp);
-  http.ReceiveHttpBytesHandler.Add(&RelayHttpBytes);
-  http.HttpErrorHandler.Add(&RelayHttpError);
-  http.ReceiveNetDetectionHandler.Add(&RelayDetection);
+  AddOnce(http.ReceiveHttpHandler, &RelayHttp);
+  AddOnce(http.ReceiveHttpBytesHandler, &RelayHttpBytes);
+  AddOnce(http.HttpErrorHandler, &RelayHttpError);
+  AddOnce(http.ReceiveNetDetectionHandler, &RelayDetection);
 }
 
 }  // namespace

@@ -69,6 +69,40 @@ TEST_F(HostPlayerTest, TheDemoStartsTheHostAndKeepsItsDataOnTheSameBuild) {
   EXPECT_TRUE(Has(out, "(start 1 since the last wipe)")) << out;
 }
 
+// On the default platform start-up reads the streaming assets through web requests: under the virtual
+// clock each one is delivered in the frame after it was sent, so two runs log the same lines in the
+// same frames (a heartbeat marks each frame; wall-clock stamps are masked).
+TEST_F(HostPlayerTest, TwoVirtualClockRunsOfTheDemoLogTheSameFrameForFrame) {
+  WriteFile(app / "Scenes/Init.scene",
+            R"({"objects": [{"name": "Frame", "components": [{"$type": "Heartbeat", "interval": 0.0333333,
+      "message": "frame"}]}, {"name": "TablaClient", "components": [{"$type": "TablaClient"}]}]})");
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}|\d{1,2}:\d{2}:\d{2}(\.\d+)?)");
+  std::string runs[2];
+  for (std::string& out : runs) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove_all(dir / "cache");
+    ASSERT_EQ(Run("--virtual-clock --frames 150 --log-all", "true", &out), 0) << out;
+    out = std::regex_replace(out, stamp, "<time>");
+  }
+  for (const char* line : {"FSMState change AppStartup --> AppUpdate", "FSMState change AppUpdate --> AppRun",
+                           "游戏开始运行", "demo GameUpdate 90 ", "frame 150"})
+    EXPECT_TRUE(Has(runs[0], line)) << line << "\n" << runs[0];
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(HostPlayerTest, GarbagePreferencesAreMovedAsideAndTheHostStarts) {
+  WriteFile(dir / "data/PlayerPrefs.sqlite", std::string(4096, '\x17'));
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --frames 60 --log-all", "true", &out), 0) << out;
+  EXPECT_TRUE(Has(out, "[error] The preferences in " + (dir / "data/PlayerPrefs.sqlite").string())) << out;
+  EXPECT_TRUE(Has(out, "游戏开始运行")) << out;
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+    kept |= entry.path().filename().string().starts_with("PlayerPrefs.sqlite.bad-") &&
+            ReadFile(entry.path()) == std::string(4096, '\x17');
+  EXPECT_TRUE(kept) << "the bad file is kept aside";
+}
+
 TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
   std::string out;
@@ -81,9 +115,12 @@ TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
 
 TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   std::string out;
-  ASSERT_EQ(
-      Run("--platform desktop --seconds 20 --log-all", "sleep 2; echo key escape; sleep 1; echo quit", &out),
-      0);
+  // The key goes once the scripts run (a loaded machine may take longer than any fixed wait).
+  ASSERT_EQ(Run("--platform desktop --seconds 60 --log-all",
+                After("demo LuaAPI.Tcp.OnStart", "key escape") + "; " +
+                    After("demo LuaAPI.Native.OnNotify demo.escape", "quit"),
+                &out),
+            0);
   EXPECT_TRUE(Has(out, "demo LuaAPI.Native.OnNotify demo.escape nil")) << out;
 
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");

@@ -87,6 +87,11 @@ void OpenLibraries(lua_State* L, lua_CFunction asset_searcher) {
   LimitLibraries(L);
 
   AddPreload(L, "pb", luaopen_pb);
+  AddPreload(L, "pb.io", luaopen_pb_io);
+  AddPreload(L, "pb.buffer", luaopen_pb_buffer);
+  AddPreload(L, "pb.slice", luaopen_pb_slice);
+  AddPreload(L, "pb.conv", luaopen_pb_conv);
+  AddPreload(L, "pb.unsafe", luaopen_pb_unsafe);
   AddPreload(L, "lpeg", luaopen_lpeg);
   AddPreload(L, "socket.core", luaopen_socket_core);
   AddPreload(L, "mime.core", luaopen_mime_core);

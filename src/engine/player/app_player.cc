@@ -65,7 +65,7 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
     Application::Configure({options_.app, options_.data, options_.cache}, options_.platform);
     files::CreateDirectories(options_.data);
     files::CreateDirectories(options_.cache);
-    preferences_ = std::make_unique<Preferences>(options_.data / "PlayerPrefs.sqlite");
+    preferences_ = Preferences::OpenRecovering(options_.data / "PlayerPrefs.sqlite");
   } catch (const std::exception& e) {
     throw PlayerError(e.what());
   }
@@ -80,6 +80,11 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
           std::filesystem::path(ca).is_absolute() ? std::filesystem::path(ca) : options_.app / ca;
     }
     world_options.web.user_agent = settings.GetString("web.userAgent");
+    const std::int64_t max_bytes = settings.GetInt(
+        "web.maxResponseBytes", static_cast<std::int64_t>(WebClientOptions::kDefaultMaxResponseBytes));
+    if (max_bytes < 0)
+      throw PlayerError(fmt::format("settings: web.maxResponseBytes must not be negative (it is {})", max_bytes));
+    world_options.web.max_response_bytes = static_cast<std::uint64_t>(max_bytes);
     Microphone::ConfigureFromSettings(settings, options_.app);
     Speaker::ConfigureFromSettings(settings, options_.data);
   } catch (const SettingsError& e) {

@@ -6,6 +6,7 @@
 // App folder: settings.json, Scenes/<Name>.scene (JSON scenes; the first one is the setting
 // "player.firstScene", default "Init"), Resources/ and StreamingAssets/. Settings the player reads:
 // "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent",
+// "web.maxResponseBytes" (the largest web response body kept in memory, default 64 MiB, 0 for none),
 // and the microphone's and speaker's "audio.*" (engine/audio/microphone.h, speaker.h).
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
