@@ -8,6 +8,7 @@
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
+#include "scenes/scenes_setup.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -21,13 +22,16 @@ void ComposeHost() {
   RegisterUiTypes();
   RegisterPlatformTypes();
   voice::RegisterVoiceTypes();
+  RegisterScenesTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
   InstallPlatformLinks();
+  InstallScenesLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&voice::BindVoice);
+  LuaBindings::Add(&BindScenes);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.
   voice::MicrophoneManager::deliverUnregisteredByName = true;

@@ -5,7 +5,13 @@
 #include "engine/scene/type_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
+#include "scenes/colorgame/color_game_cube.h"
+#include "scenes/colorgame/color_game_data_generater.h"
+#include "scenes/colorgame/color_game_extras.h"
+#include "scenes/colorgame/color_game_scene.h"
+#include "scenes/colorgame/handdrail.h"
 #include "scenes/plinko/bepu_physics_entity.h"
+#include "scenes/projectile/projectile.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/plinko/plinko_ball_node.h"
@@ -17,6 +23,19 @@ namespace {
 
 using engine::TypeRegistry;
 using json = nlohmann::json;
+
+// A template field given as a resource path (Resources/...prefab without extension).
+template <class T>
+auto TemplateSetter(std::shared_ptr<engine::Template> T::*member) {
+  return [member](T& target, const json& v, const engine::FieldContext&) {
+    if (v.is_null()) {
+      target.*member = nullptr;
+      return;
+    }
+    target.*member = engine::Resources::LoadTemplate(v.get<std::string>());
+    if (!(target.*member)) throw engine::TypeError("no template " + v.get<std::string>());
+  };
+}
 
 void RegisterPlinkoTypes() {
   using E = BEPUPhysicsBaseEntity;
@@ -58,11 +77,7 @@ void RegisterPlinkoTypes() {
       .Field("rechargeNode", &M::rechargeNode)
       .Field("canShot", &M::canShot)
       .Field("_animator", &M::_animator)
-      .Setter("PlinkoBallPre",
-              [](M& m, const json& v, const engine::FieldContext&) {
-                m.PlinkoBallPre = engine::Resources::LoadTemplate(v.get<std::string>());
-                if (!m.PlinkoBallPre) throw engine::TypeError("no ball template " + v.get<std::string>());
-              })
+      .Setter("PlinkoBallPre", TemplateSetter(&M::PlinkoBallPre))
       .Setter("shotPosList", [](M& m, const json& v, const engine::FieldContext& ctx) {
         m.shotPosList.clear();
         for (const json& e : v) {
@@ -90,6 +105,49 @@ void RegisterPlinkoTypes() {
       .Field("boarderGO", &T::boarderGO);
 }
 
+void RegisterColorGameTypes() {
+  using S = ColorGameScene;
+  TypeRegistry::AddComponent<S>()
+      .Field("PosLeft", &S::PosLeft)
+      .Field("PosMid", &S::PosMid)
+      .Field("PosRight", &S::PosRight)
+      .Field("cubeParent", &S::cubeParent)
+      .Field("topLight", &S::topLight)
+      .Field("flatLight", &S::flatLight)
+      .Field("leftObj", &S::leftObj)
+      .Field("midObj", &S::midObj)
+      .Field("rightObj", &S::rightObj)
+      .Field("handDrailObj", &S::handDrailObj);
+  TypeRegistry::AddComponent<ColorGameCube>()
+      .Field("rigidbody", &ColorGameCube::rigidbody)
+      .Field("childModel", &ColorGameCube::childModel);
+  TypeRegistry::AddComponent<handdrail>()
+      .Message("OnStart", &handdrail::OnStartMessage)
+      .Message("ResetPostion", &handdrail::ResetPostionMessage);
+  TypeRegistry::AddComponent<ColorGameDataGenerater>().Field("Count", &ColorGameDataGenerater::Count);
+  TypeRegistry::AddComponent<ColorCamera>().Field("originPos", &ColorCamera::originPos);
+  TypeRegistry::AddComponent<ShadowProjector>().Field("downstep", &ShadowProjector::downstep);
+  TypeRegistry::AddComponent<floor>();
+  using P = PFX_ProjectileObject;
+  TypeRegistry::AddComponent<P>()
+      .Field("Speed", &P::Speed)
+      .Setter("ImpactFX", TemplateSetter(&P::ImpactFX))
+      .Field("ImpactFXDestroyDelay", &P::ImpactFXDestroyDelay)
+      .Field("ImpactOffset", &P::ImpactOffset)
+      .Field("FXToDeatch", &P::FXToDeatch);
+  using W = PFX_ProjectileObjectWeapon;
+  TypeRegistry::AddComponent<W>()
+      .Setter("FlashFX", TemplateSetter(&W::FlashFX))
+      .Setter("ProjectileFX", TemplateSetter(&W::ProjectileFX))
+      .Field("Speed", &W::Speed)
+      .Field("FireRate", &W::FireRate)
+      .Field("DestroyDelay", &W::DestroyDelay)
+      .Field("FlashFXDestroyDelay", &W::FlashFXDestroyDelay)
+      .Setter("ImpactFX", TemplateSetter(&W::ImpactFX))
+      .Field("ImpactFXDestroyDelay", &W::ImpactFXDestroyDelay)
+      .Field("ImpactOffset", &W::ImpactOffset);
+}
+
 }  // namespace
 
 void RegisterScenesTypes() {
@@ -98,6 +156,7 @@ void RegisterScenesTypes() {
   done = true;
   engine::RegisterPhysicsTypes();
   RegisterPlinkoTypes();
+  RegisterColorGameTypes();
 }
 
 }  // namespace tabla
