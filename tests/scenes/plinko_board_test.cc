@@ -71,6 +71,10 @@ TEST(PlinkoBoardTest, ABallsPathIgnoresOtherBallsTheRootScaleAndTheTreeFlag) {
     EXPECT_EQ(ShootX(env, 0), alone) << "under another UI-root scale";
   }
   {
+    BoardEnv env(0);
+    EXPECT_EQ(ShootX(env, 0), alone) << "without a UI root, the board at the scene's origin";
+  }
+  {
     BoardEnv env;
     ShootX(env, 0);
     EXPECT_EQ(ShootX(env, 0), alone) << "on a ball that flew before";

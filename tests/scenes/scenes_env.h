@@ -16,6 +16,7 @@
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
+#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -54,12 +55,15 @@ class ScenesEnv {
 
 class BoardEnv : public ScenesEnv {
  public:
+  // Under a "UI Root" of that scale; a scale of 0 means no UI root at all.
   explicit BoardEnv(float root_scale = 0.0026f) {
-    root = engine::GameObject::Create("UI Root");
-    root->transform()->set_localScale({root_scale, root_scale, root_scale});
-    auto board_template = engine::Resources::LoadTemplate("Minigames/PlinkoBoard");
-    EXPECT_TRUE(board_template);
-    board_object = board_template->Instantiate(root->transform());
+    if (root_scale > 0) {
+      root = engine::GameObject::Create("UI Root");
+      root->transform()->set_localScale({root_scale, root_scale, root_scale});
+    }
+    board_object = SceneTemplates::LoadAndInstance("Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab");
+    EXPECT_TRUE(board_object);
+    if (root) board_object->transform()->SetParent(root->transform(), false);
     board = board_object->GetComponent<PlinkoBallManager>();
     Frames(2);  // Start: the pool and every body
   }

@@ -17,6 +17,7 @@
 #include "engine/storage/preferences.h"
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_manager.h"
+#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 
 namespace tabla::plinkogen {
@@ -55,12 +56,9 @@ int RunBatch(const BatchOptions& options, const PlinkoBatchHooks& hooks) {
   engine::World world(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
   engine::GameObject* root = engine::GameObject::Create("UI Root");
   root->transform()->set_localScale({kRootScale, kRootScale, kRootScale});
-  auto board = engine::Resources::LoadTemplate(options.board);
-  if (!board) {
-    engine::Log::Error("tabla-plinkogen: no board template " + options.board + " in " + options.app.string());
-    return 1;
-  }
-  board->Instantiate(root->transform());
+  engine::GameObject* board = SceneTemplates::LoadAndInstance(options.board);
+  if (!board) return 1;
+  board->transform()->SetParent(root->transform(), false);
   PlinkoBallTestManager* generator = PlinkoBallTestManager::Instance();
   engine::Handle<PlinkoBallTestManager> handle(generator);
   // At most 12 hours of engine time: a batch that runs longer is broken.

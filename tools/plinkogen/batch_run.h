@@ -15,7 +15,7 @@ struct BatchOptions {
   std::filesystem::path app;
   std::filesystem::path out;  // the data folder; the tables go to out/Plinko
   std::optional<int> start_force;
-  std::string board = "Minigames/PlinkoBoard";
+  std::string board = "Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab";  // a content path
   bool quiet = false;  // only errors reach standard error
 };
 

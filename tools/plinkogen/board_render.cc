@@ -16,6 +16,7 @@
 #include "golden.h"
 #include "scenes/plinko/bepu_physics_entity.h"
 #include "scenes/plinko/plinko_ball_node.h"
+#include "scenes/scene_templates.h"
 
 namespace tabla::plinkogen {
 namespace {
@@ -64,9 +65,8 @@ bool RenderBoard(const std::filesystem::path& app, const std::string& board_path
   {
     ToolEnvironment env(app, data);
     engine::World world(engine::WorldOptions{.virtual_clock = true});
-    auto board_template = engine::Resources::LoadTemplate(board_path);
-    if (!board_template) return false;
-    engine::GameObject* board = board_template->Instantiate();
+    engine::GameObject* board = SceneTemplates::LoadAndInstance(board_path);
+    if (!board) return false;
     for (auto* entity : board->GetComponentsInChildren<BEPUPhysicsBaseEntity>()) {
       if (!entity->isStatic) continue;
       auto* node = entity->GetComponent<PlinkoBallNode>();

@@ -14,6 +14,7 @@
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
+#include "scenes/scene_templates.h"
 
 namespace tabla::plinkogen {
 
@@ -25,12 +26,9 @@ GoldenRun RunGolden(const std::filesystem::path& app, const std::string& board_p
     engine::World world(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
     engine::GameObject* root = engine::GameObject::Create("UI Root");
     root->transform()->set_localScale({kRootScale, kRootScale, kRootScale});
-    auto board_template = engine::Resources::LoadTemplate(board_path);
-    if (!board_template) {
-      engine::Log::Error("tabla-plinkogen: no board template " + board_path);
-      return run;
-    }
-    board_template->Instantiate(root->transform());
+    engine::GameObject* board_object = SceneTemplates::LoadAndInstance(board_path);
+    if (!board_object) return run;
+    board_object->transform()->SetParent(root->transform(), false);
     world.Step();
     world.Step();
     PlinkoBallManager* board = PlinkoBallManager::Instance();

@@ -1,6 +1,6 @@
 // tabla-plinkogen: makes the Plinko way tables of an app's board on the virtual clock.
 //
-//   tabla-plinkogen --app DIR --out DIR [--start-force N] [--jobs N] [--board PATH]
+//   tabla-plinkogen --app DIR --out DIR [--start-force N] [--jobs N] [--board CONTENT-PATH]
 //                   [--golden] [--render FILE.png] [--quiet]
 //
 // Runs the generator's unattended batch (JenKinsRunData) with the tables under OUT/Plinko: exit 0

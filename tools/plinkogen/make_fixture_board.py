@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the fixture Plinko board and ball templates of examples/minigames.
+"""Writes the fixture Plinko board (content) and ball (Resources) templates of examples/minigames.
 
 The board stands in UI-root space (units like pixels): three launch points at the top, a side-force
 node under each, a field of sphere pegs with a few recharge and ring nodes, four rotated deflector
@@ -109,10 +109,13 @@ def ball():
 
 
 def main():
-    out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "examples/minigames/Resources/Minigames")
-    out.mkdir(parents=True, exist_ok=True)
-    (out / "PlinkoBoard.prefab").write_text(json.dumps(board(), indent=1) + "\n")
-    (out / "PlinkoBall.prefab").write_text(json.dumps(ball(), indent=1) + "\n")
+    app = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "examples/minigames")
+    boards = app / "content/Assets/Arts/UI/Plinko/Prefab"
+    balls = app / "Resources/Minigames"
+    for folder in (boards, balls):
+        folder.mkdir(parents=True, exist_ok=True)
+    (boards / "PlinkoBoard.prefab").write_text(json.dumps(board(), indent=1) + "\n")
+    (balls / "PlinkoBall.prefab").write_text(json.dumps(ball(), indent=1) + "\n")
 
 
 if __name__ == "__main__":

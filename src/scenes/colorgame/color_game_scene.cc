@@ -198,6 +198,11 @@ void ColorGameScene::BeginReAni(std::shared_ptr<PhysicsAnimData> data) {
   data->frames[0].used = true;
   for (ColorGameCube* c : Cubes()) {
     if (!c) continue;
+    // A replayed box simulates nothing from then on: the dice follow the record alone.
+    if (engine::Rigidbody* rb = c->rigidbody.get()) {
+      rb->isKinematic = true;
+      rb->useGravity = false;
+    }
     for (engine::Component* collider : engine::ColliderShapes::On(*c->gameObject()))
       if (engine::ColliderShapes::Describe(*collider)->kind == engine::ColliderDesc::Kind::Box)
         engine::DestroyImmediate(collider);
