@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/physics.h"
+#include "engine/scene/scene_dump.h"
 #include "engine/scene/type_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
@@ -148,6 +149,42 @@ void RegisterColorGameTypes() {
       .Field("ImpactOffset", &W::ImpactOffset);
 }
 
+// What `scene dump` shows of the scenes' components.
+void RegisterDumps() {
+  using engine::SceneDump;
+  SceneDump::Register("ColorGameScene", [](const engine::Component& c) {
+    const auto& s = static_cast<const ColorGameScene&>(c);
+    json dice = json::array();
+    for (int i = 0; i < 3; ++i) {
+      const ColorGameCube* cube = s.cube(i);
+      if (!cube) continue;
+      dice.push_back({{"name", cube->object_name()},
+                      {"stopped", cube->IsStopped()},
+                      {"topFace", cube->TopFace()},
+                      {"topColor", cube->TopColor()}});
+    }
+    return json{{"state", static_cast<int>(s.GameState())},
+                {"timePassed", s.timePassed},
+                {"replaying", s.isReAnimateing},
+                {"collisionEnters", s.collision_enters()},
+                {"dice", dice}};
+  });
+  SceneDump::Register("PlinkoBallManager", [](const engine::Component& c) {
+    const auto& m = static_cast<const PlinkoBallManager&>(c);
+    return json{{"power", m.RechargePower()},
+                {"curGameBallNum", m.GetCurGameBallNum()},
+                {"parked", m.pool().size()},
+                {"hasRunningBall", m.HasRunningBall()}};
+  });
+  SceneDump::Register("PlinkoBallItem", [](const engine::Component& c) {
+    const auto& b = static_cast<const PlinkoBallItem&>(c);
+    return json{{"recycled", b.isRecycle},
+                {"result", static_cast<int>(b.dataS.resultType)},
+                {"contactTimes", b.dataS.contactTimes},
+                {"check", b.shotDataStr}};
+  });
+}
+
 }  // namespace
 
 void RegisterScenesTypes() {
@@ -157,6 +194,7 @@ void RegisterScenesTypes() {
   engine::RegisterPhysicsTypes();
   RegisterPlinkoTypes();
   RegisterColorGameTypes();
+  RegisterDumps();
 }
 
 }  // namespace tabla

@@ -14,6 +14,7 @@
 #include "engine/lua/interrupt.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_dump.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/settings.h"
@@ -169,8 +170,20 @@ void AppPlayer::ApplyCommand(const std::string& line) {
     } else {
       world_->PostMessage(object, method, text);
     }
+  } else if (verb == "scene") {
+    std::string what, path;
+    in >> what;
+    std::getline(in >> std::ws, path);
+    GameObject* object = what == "dump" && !path.empty() ? GameObject::Find(path) : nullptr;
+    if (what != "dump" || path.empty()) {
+      Log::Error("player: usage: scene dump PATH");
+    } else if (!object) {
+      Log::Error(fmt::format("player: scene dump: no active object '{}'", path));
+    } else {
+      Log::Info("scene dump " + path + ": " + SceneDump::Dump(*object).dump());
+    }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic)", verb));
+    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, scene)", verb));
   }
 }
 

@@ -53,7 +53,13 @@ BEPUPhysicsManager::BEPUPhysicsManager() : space_(std::make_unique<engine::fixed
 }
 
 engine::Transform* BEPUPhysicsManager::RootTransform() {
-  if (!root_) root_ = engine::Handle<engine::Transform>(FindRoot());
+  if (root_) return root_.get();
+  // Without a root, look again only in the next frame: the scene is not searched per body.
+  engine::World* world = engine::World::Current();
+  int frame = world ? world->frame_time().frame_count : -1;
+  if (frame == root_search_frame_) return nullptr;
+  root_search_frame_ = frame;
+  root_ = engine::Handle<engine::Transform>(FindRoot());
   return root_.get();
 }
 

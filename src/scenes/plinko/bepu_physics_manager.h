@@ -53,6 +53,7 @@ class BEPUPhysicsManager {
   BEPUPhysicsManager();
   std::unique_ptr<engine::fixedphysics::Space> space_;
   engine::Handle<engine::Transform> root_;
+  int root_search_frame_ = -2;
   int pinko_ball_group_ = 0;
 };
 
