@@ -10,6 +10,7 @@
 #include "engine/base/random.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene_dump.h"
 #include "engine/scene/time.h"
 #include "scenes/colorgame/color_game_cube.h"
 #include "scenes/colorgame/color_game_data_generater.h"
@@ -158,6 +159,13 @@ TEST(ColorGameReplayTest, ReplaysInterpolateAnnounceContactsOnceAndReskin) {
   EXPECT_EQ(env.log[0].type, engine::LogType::Warning) << "fewer than three colours";
   env.Frames(12);
   EXPECT_EQ(box.cubes[0]->ColorOnFace(1), "red");
+  // What the player's `scene dump` shows of the box.
+  nlohmann::json dump = engine::SceneDump::Dump(*box.root);
+  EXPECT_EQ(dump["name"], "Box");
+  EXPECT_EQ(dump["components"][0]["$type"], "ColorGameScene");
+  EXPECT_EQ(dump["components"][0]["dump"]["collisionEnters"], box.scene->collision_enters());
+  EXPECT_EQ(dump["components"][0]["dump"]["dice"].size(), 3u);
+  EXPECT_EQ(dump["children"][0]["name"], "leftObj");
   UIEventHandleLink::Install(std::make_shared<UIEventHandleLink>());
 }
 
