@@ -26,6 +26,8 @@ GOALS = {
     "BM_Net/http_get": 1 / 0.9,
     "BM_FixedWorld/step/10": 1.5,
     "BM_FixedWorld/step/100": 1.5,
+    "BM_UIPanel/fill_2000": 3.0,
+    "BM_UICamera/hit_1000": 2.0,
 }
 
 

@@ -9,6 +9,7 @@
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
 #include "scenes/scenes_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -30,6 +31,8 @@ void ComposeHost() {
   InstallScenesLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
   LuaBindings::Add(&BindScenes);
   // Until the platform layer lets scripts register ids for native events, voice events nobody

@@ -22,7 +22,10 @@ std::optional<ColliderDesc> ColliderShapes::Describe(const Component& component)
   auto& describers = Describers();
   auto it = describers.find(component.type_name());
   if (it == describers.end()) return std::nullopt;
-  return it->second(component);
+  std::optional<ColliderDesc> desc = it->second(component);
+  if (desc && !desc->material && component.gameObject())
+    if (auto* shared = component.gameObject()->GetComponent<ColliderMaterial>()) desc->material = shared->material;
+  return desc;
 }
 
 bool ColliderShapes::IsCollider(const Component& component) {

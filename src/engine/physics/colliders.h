@@ -2,9 +2,10 @@
 //
 // The physics reads colliders through ColliderShapes: a registry from a component type name to a
 // function that describes a component as a box or a sphere (centre and size in the object's local
-// space, trigger flag, material). The engine's own SphereCollider and BoxShape are registered;
-// another library's collider component (the UI toolkit's box hit area) joins by registering its
-// type name too. Only enabled colliders on active objects take part.
+// space, trigger flag, material). Registered: the render layer's BoxCollider (the UI toolkit's hit
+// areas are physics boxes too) and the physics' own SphereCollider and BoxShape; another library's
+// collider joins by registering its type name. Only enabled colliders on active objects take part.
+// A collider without a material of its own takes its object's ColliderMaterial, else the default.
 #pragma once
 
 #include <functional>
@@ -67,6 +68,13 @@ class BoxShape final : public Component {
   Vector3 size = Vector3::one;
   bool isTrigger = false;
   std::optional<PhysicMaterial> material;
+};
+
+// The material of its object's colliders that have none of their own (a BoxCollider has none).
+class ColliderMaterial final : public Component {
+ public:
+  ENGINE_OBJECT_TYPE("ColliderMaterial")
+  PhysicMaterial material;
 };
 
 void from_json(const nlohmann::json& j, PhysicMaterial& m);

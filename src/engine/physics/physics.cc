@@ -4,6 +4,7 @@
 
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
@@ -94,6 +95,15 @@ void RegisterPhysicsTypes() {
   });
   ColliderShapes::Register(std::string(BoxShape::kTypeName),
                            [](const Component& c) { return DescribeOwn<BoxShape>(c, ColliderDesc::Kind::Box); });
+  ColliderShapes::Register(std::string(BoxCollider::kTypeName), [](const Component& c) {
+    const auto& box = static_cast<const BoxCollider&>(c);
+    ColliderDesc d;
+    d.center = box.center;
+    d.size = box.size;
+    d.isTrigger = box.isTrigger;
+    return std::optional<ColliderDesc>(d);
+  });
+  TypeRegistry::AddComponent<ColliderMaterial>().Field("material", &ColliderMaterial::material);
 }
 
 }  // namespace engine

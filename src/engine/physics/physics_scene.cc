@@ -156,7 +156,6 @@ struct PhysicsScene::Impl {
   std::map<int, std::unique_ptr<ColliderObject>> colliders;   // by collider instance id
   std::vector<std::pair<int, int>> touching_before;
   int steps = 0;
-  int hook = 0;
   std::pair<int, double> gathered_at{-1, -1};
 };
 
@@ -479,13 +478,21 @@ void PhysicsScene::Impl::DispatchEnters(std::map<std::pair<int, int>, Enter>& to
   }
 }
 
-PhysicsScene::PhysicsScene(World& world) : impl_(std::make_unique<Impl>(world)) {
-  impl_->hook = world.AddFixedStepHook([this] {
-    if (autoSimulation) Simulate(static_cast<float>(impl_->world.frame_time().fixed_delta_time));
-  });
+namespace {
+
+// After every fixed step's FixedUpdates: one step of the world's physics, when it has one.
+void StepPhysics(World& world) {
+  PhysicsScene* scene = world.FindService<PhysicsScene>();
+  if (scene && scene->autoSimulation) scene->Simulate(static_cast<float>(world.frame_time().fixed_delta_time));
 }
 
-PhysicsScene::~PhysicsScene() { impl_->world.RemoveFixedStepHook(impl_->hook); }
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world) : impl_(std::make_unique<Impl>(world)) {
+  World::AddFrameHook(FramePhase::kFixedStep, &StepPhysics);
+}
+
+PhysicsScene::~PhysicsScene() = default;
 
 PhysicsScene& PhysicsScene::Current() { return World::Require().Service<PhysicsScene>(); }
 

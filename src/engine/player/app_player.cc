@@ -12,9 +12,12 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/lua/interrupt.h"
+#include "engine/player/command_table.h"
+#include "engine/render/layer_mask.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_types.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/scene_dump.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/settings.h"
@@ -72,6 +75,10 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   }
   PlayerPrefs::Bind(preferences_.get());
   Resources::ClearCache();
+  AddEngineCommands();
+  Screen::Reset();
+  LayerMask::Reset();
+  ui::RegisterUiToolkitTypes();
 
   WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
   try {
@@ -170,20 +177,12 @@ void AppPlayer::ApplyCommand(const std::string& line) {
     } else {
       world_->PostMessage(object, method, text);
     }
-  } else if (verb == "scene") {
-    std::string what, path;
-    in >> what;
-    std::getline(in >> std::ws, path);
-    GameObject* object = what == "dump" && !path.empty() ? GameObject::Find(path) : nullptr;
-    if (what != "dump" || path.empty()) {
-      Log::Error("player: usage: scene dump PATH");
-    } else if (!object) {
-      Log::Error(fmt::format("player: scene dump: no active object '{}'", path));
-    } else {
-      Log::Info("scene dump " + path + ": " + SceneDump::Dump(*object).dump());
-    }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, scene)", verb));
+    std::string args;
+    std::getline(in >> std::ws, args);
+    if (!PlayerCommands::Run(*this, verb, args))
+      Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, {})", verb,
+                             PlayerCommands::Verbs()));
   }
 }
 

@@ -17,7 +17,28 @@ namespace engine {
 namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
+std::vector<FrameHook>& HooksOf(FramePhase phase) {
+  static std::vector<FrameHook> hooks[3];
+  return hooks[static_cast<int>(phase)];
+}
 }  // namespace
+
+void World::AddFrameHook(FramePhase phase, FrameHook hook) {
+  auto& hooks = HooksOf(phase);
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void World::RunFrameHooks(FramePhase phase) {
+  for (FrameHook hook : HooksOf(phase)) {
+    try {
+      hook(*this);
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), phase == FramePhase::kFixedStep ? "in the fixed step"
+                               : phase == FramePhase::kInput   ? "in the input phase"
+                                                               : "in the render phase");
+    }
+  }
+}
 
 World::World(WorldOptions options)
     : options_(options),
@@ -422,33 +443,13 @@ void World::RunFixedUpdates() {
     time_.fixed_time = FrameTime::ToSeconds(time_.fixed_ticks);
     time_.in_fixed_step = true;
     RunPass(kFixedUpdatePass, Component::kLacksFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    RunFixedStepHooks();
+    RunFrameHooks(FramePhase::kFixedStep);
     time_.in_fixed_step = false;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) {
     time_.fixed_ticks = time_.time_ticks;
     time_.fixed_time = time_.time;
-  }
-}
-
-int World::AddFixedStepHook(std::function<void()> hook) {
-  fixed_step_hooks_.emplace_back(++last_fixed_step_hook_, std::move(hook));
-  return last_fixed_step_hook_;
-}
-
-void World::RemoveFixedStepHook(int token) {
-  std::erase_if(fixed_step_hooks_, [token](const auto& entry) { return entry.first == token; });
-}
-
-void World::RunFixedStepHooks() {
-  auto hooks = fixed_step_hooks_;
-  for (auto& [token, hook] : hooks) {
-    try {
-      hook();
-    } catch (const std::exception& e) {
-      Log::Exception(e.what(), "fixed step hook");
-    }
   }
 }
 
@@ -482,9 +483,11 @@ void World::Step() {
   RunExternalWork();
   RunStarts();
   RunFixedUpdates();
+  RunFrameHooks(FramePhase::kInput);
   RunPass(kUpdatePass, Component::kLacksUpdate, "Update", [](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
   RunPass(kLateUpdatePass, Component::kLacksLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunFrameHooks(FramePhase::kRender);
   routines_.ResumeEndOfFrameWaits();
   RunDeferredDestroys();
   scenes_->ApplyPending(*this);

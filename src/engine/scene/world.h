@@ -2,9 +2,13 @@
 // routines, and receives work from other threads.
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
-// Starts, fixed updates (fixed step, catching up; each followed by the fixed-step hooks), Updates, routines
-// (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
-// destroys, a pending scene load, then the per-frame input state is cleared.
+// Starts, fixed updates (fixed step, catching up; each step's FixedUpdates followed by the
+// fixed-step hooks), the input phase, Updates, routines
+// (frame waits, then second waits, then conditions), LateUpdates, the render phase, end-of-frame
+// waits, deferred destroys, a pending scene load, then the per-frame input state is cleared.
+// The fixed-step, input and render phases run the hooks that higher engine libraries add (the 3D
+// physics, the UI toolkit's event processing, the cameras); a hook that throws is logged and the
+// frame goes on.
 //
 // Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
 // sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
@@ -31,6 +35,9 @@ class Component;
 class InputState;
 class SceneManager;
 
+enum class FramePhase { kFixedStep, kInput, kRender };
+using FrameHook = void (*)(World& world);
+
 struct WorldOptions {
   bool virtual_clock = false;
   int target_frame_rate = -1;
@@ -45,6 +52,9 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current();
+  // Adds a hook to a phase of every world's frame (process-wide, in the order added; a hook added
+  // twice runs once).
+  static void AddFrameHook(FramePhase phase, FrameHook hook);
   // The current world; throws std::logic_error when there is none.
   static World& Require();
 
@@ -102,20 +112,18 @@ class World {
   template <class F>
   void Guarded(Component* component, const char* callback, F&& f);
 
-  // Work of higher engine libraries that runs after the FixedUpdates of every fixed step (the 3D
-  // physics steps there), in the order added. Returns a token for RemoveFixedStepHook.
-  int AddFixedStepHook(std::function<void()> hook);
-  void RemoveFixedStepHook(int token);
   // A per-world service of a higher engine library, made on first use and destroyed with the world
-  // after its objects.
+  // after its objects; FindService gives it only when it exists.
   template <class T>
   T& Service();
+  template <class T>
+  T* FindService() const;
 
  private:
   void RunExternalWork();
+  void RunFrameHooks(FramePhase phase);
   void RunStarts();
   void RunFixedUpdates();
-  void RunFixedStepHooks();
   // The callback lists: only running components whose type has the callback, in creation order. A
   // component that stops leaves a hole; one that starts is appended, and a list whose order that
   // broke is sorted again before its next pass.
@@ -163,8 +171,6 @@ class World {
   std::mutex posted_mu_;
   std::vector<std::function<void()>> posted_;
 
-  std::vector<std::pair<int, std::function<void()>>> fixed_step_hooks_;
-  int last_fixed_step_hook_ = 0;
   std::unordered_map<std::string, std::shared_ptr<void>> services_;
 
   bool paused_ = false;
@@ -188,6 +194,12 @@ void World::Guarded(Component* component, const char* callback, F&& f) {
 inline const std::vector<GameObject*>& World::roots() const {
   if (root_holes_) CompactRoots();
   return roots_;
+}
+
+template <class T>
+T* World::FindService() const {
+  auto it = services_.find(std::string(T::kServiceName));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
 template <class T>

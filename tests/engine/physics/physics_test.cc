@@ -6,6 +6,7 @@
 
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -176,6 +177,30 @@ TEST_F(PhysicsTest, AThrowingEnterHandlerDoesNotStopTheOtherSide) {
   EXPECT_LT(floor_log->normals[0].y, -0.9f) << "towards the floor, as the floor sees it";
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0].type, LogType::Exception);
+}
+
+// The render layer's BoxCollider is a physics box too, with its object's ColliderMaterial.
+TEST_F(PhysicsTest, ABoxColliderIsAPhysicsBoxWithItsObjectsMaterial) {
+  auto* floor = GameObject::Create("Floor");
+  floor->transform()->set_position({0, -1, 0});
+  floor->AddComponent<BoxCollider>()->size = {20, 2, 20};
+  floor->AddComponent<ColliderMaterial>()->material.bounciness = 1;
+  auto desc = ColliderShapes::Describe(*floor->GetComponent<BoxCollider>());
+  ASSERT_TRUE(desc && desc->material);
+  EXPECT_EQ(desc->material->bounciness, 1.0f);
+  auto* die = Die("die", {0, 3, 0});
+  die->GetComponent<BoxShape>()->material = PhysicMaterial{1.0f, 0.6f, 0.6f};
+  auto* enters = die->AddComponent<EnterLog>();
+  float highest_after = -1;
+  for (int i = 0; i < 100; ++i) {
+    world.Step();
+    if (!enters->names.empty()) highest_after = std::max(highest_after, die->transform()->position().y);
+  }
+  ASSERT_EQ(enters->names, std::vector<std::string>{"Floor"});
+  EXPECT_GT(highest_after, 1.5f) << "a bouncy pair bounces";
+  floor->GetComponent<BoxCollider>()->isTrigger = true;
+  Steps(100);
+  EXPECT_LT(die->transform()->position().y, -2.0f) << "a trigger holds nothing up";
 }
 
 TEST(ViewportRayTest, ThroughTheCentreAndTheTopEdge) {
