@@ -10,12 +10,14 @@ namespace {
 
 using tabla::testing::RunCommand;
 
+// The engine's random numbers are seeded from the clock, so the throws (and how often one fails and
+// is thrown again) differ between runs: 150 s of virtual time leave room for that.
 TEST(MinigamesPlayerTest, RollsReplaysAndShootsEveryResult) {
   tabla::testing::TempDir dir;
   std::string out;
   std::string cmd = std::string(TABLA_BINARY_DIR) + "/src/app/tabla-player --app " + TABLA_SOURCE_DIR +
                     "/examples/minigames --data " + (dir / "data").string() + " --cache " + (dir / "cache").string() +
-                    " --virtual-clock --platform desktop --seconds 80 --log-all 2>&1";
+                    " --virtual-clock --platform desktop --seconds 150 --log-all 2>&1";
   ASSERT_EQ(RunCommand(cmd, &out), 0) << out;
   auto count = [&](const std::string& pattern) {
     std::regex re(pattern);
