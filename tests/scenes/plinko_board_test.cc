@@ -267,7 +267,7 @@ TEST(PlinkoBoardTest, BodiesTakeCachesAndSizesAtInit) {
     EXPECT_EQ(body.linear_velocity().x, fp::Fix64::FromInt(100)) << c.what;
     EXPECT_EQ(body.linear_velocity().y, fp::Fix64::FromInt(200)) << c.what;
     EXPECT_TRUE(body.active()) << "the queued activity waits for a physics step";
-    env.Frames(1);
+    BEPUPhysicsManager::Instance().Update();
     EXPECT_FALSE(body.active()) << c.what;
   }
 }

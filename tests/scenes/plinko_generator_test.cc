@@ -155,6 +155,10 @@ TEST_F(PlinkoToolTest, AnyJobCountRegeneratesTheShippedTableByteForByte) {
   ASSERT_EQ(Run("--jobs 1 --out " + (dir / "one").string(), &log1), 0) << log1;
   ASSERT_EQ(Run("--jobs 8 --out " + (dir / "eight").string(), &log8), 0) << log8;
   EXPECT_NE(log1.find("JenKinsRunData OnFinish"), std::string::npos);
+  // The stop rule: after the first pass a result of the fixture has fewer than 10 samples, after the
+  // second none has.
+  EXPECT_NE(log1.find("开始第2轮跑数据"), std::string::npos);
+  EXPECT_EQ(log1.find("开始第3轮跑数据"), std::string::npos);
   std::string sums = TreeSums(dir / "one");
   EXPECT_NE(sums.find("Plinko/Sum/sum.txt"), std::string::npos);
   EXPECT_EQ(TreeSums(dir / "eight"), sums);

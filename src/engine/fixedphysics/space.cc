@@ -69,6 +69,7 @@ void Space::Add(const BodyPtr& body) {
                              [](const BodyPtr& b, int value) { return b->id() < value; });
   bodies_.insert(it, body);
   body->space_ = this;
+  active_dirty_ = true;
   if (body->active_) body->activation_sequence_ = ++last_activation_;
   if (!body->is_dynamic()) {
     tree_.Insert(body->id(), BoundsOf(*body));
@@ -83,6 +84,7 @@ void Space::Remove(Body& body) {
   BodyPtr keep = *it;  // alive until the end of this function
   bodies_.erase(it);
   body.space_ = nullptr;
+  active_dirty_ = true;
   if (!body.is_dynamic()) {
     tree_.Remove(body.id());
     tree_changed_ = true;
@@ -101,6 +103,17 @@ void Space::KinematicMoved(Body& body) { dirty_kinematic_.push_back(body.id()); 
 
 void Space::ActivityChanged(Body& body) {
   if (body.active_) body.activation_sequence_ = ++last_activation_;
+  active_dirty_ = true;
+}
+
+const std::vector<BodyPtr>& Space::ActiveDynamic() {
+  if (active_dirty_) {
+    active_dynamic_.clear();
+    for (const BodyPtr& body : bodies_)
+      if (body->is_dynamic() && body->active_) active_dynamic_.push_back(body);
+    active_dirty_ = false;
+  }
+  return active_dynamic_;
 }
 
 void Space::SetGroupPairRule(int group_a, int group_b, CollisionRule rule) {
@@ -160,8 +173,7 @@ void Space::Consider(const BodyPtr& a, const BodyPtr& b, std::map<PairKey, Touch
 void Space::FindTouches(std::map<PairKey, Touch>* touches) {
   UpdateTree();
   std::vector<std::pair<Bounds, BodyPtr>> moving;
-  for (const BodyPtr& body : bodies_) {
-    if (!body->is_dynamic() || !body->active_) continue;
+  for (const BodyPtr& body : ActiveDynamic()) {
     Bounds bounds = BoundsOf(*body);
     tree_.Query(bounds, &query_);
     for (int id : query_) {
@@ -191,18 +203,15 @@ void Space::FindTouches(std::map<PairKey, Touch>* touches) {
 void Space::Update() {
   uint64_t saturations_before = SaturationCount();
   Fix64 dt = time_step_;
-  for (const BodyPtr& body : bodies_) {
-    if (!body->is_dynamic() || !body->active_) continue;
+  for (const BodyPtr& body : ActiveDynamic())
     body->linear_velocity_ += (body->has_own_gravity_ ? body->own_gravity_ : gravity_) * dt;
-  }
   std::map<PairKey, Touch> touches;
   FindTouches(&touches);
   contacts_.clear();
   for (auto& [key, touch] : touches)
     if (touch.rule == CollisionRule::Normal) contacts_.push_back({touch.a.get(), touch.b.get(), touch.contact});
   solver_.Solve(contacts_);
-  for (const BodyPtr& body : bodies_) {
-    if (!body->is_dynamic() || !body->active_) continue;
+  for (const BodyPtr& body : ActiveDynamic()) {
     body->position_ += body->linear_velocity_ * dt;
     body->orientation_ = Integrate(body->orientation_, body->angular_velocity_, dt);
   }
@@ -251,9 +260,7 @@ void Space::Dispatch(std::map<PairKey, Touch>& touches) {
   }
 
   // Handlers may change anything; keep every body of this dispatch alive through it.
-  std::vector<BodyPtr> moved;
-  for (const BodyPtr& body : bodies_)
-    if (body->is_dynamic() && body->active_) moved.push_back(body);
+  std::vector<BodyPtr> moved = ActiveDynamic();
   for (const BodyPtr& body : moved) body->position_updated.Raise("position updated", *body);
   for (const Event& e : events) {
     Body& a = *e.touch.a;

@@ -99,8 +99,12 @@ class Space {
   void HashBodies();
   void HashWord(uint64_t word);
   BodyPtr Find(int id) const;
+  // The active dynamic bodies by id, rebuilt after a change of the set.
+  const std::vector<BodyPtr>& ActiveDynamic();
 
   std::vector<BodyPtr> bodies_;  // sorted by id
+  std::vector<BodyPtr> active_dynamic_;
+  bool active_dirty_ = true;
   std::vector<int> dirty_kinematic_;
   bool tree_changed_ = false;
   BoundsTree tree_;

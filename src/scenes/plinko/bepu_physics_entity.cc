@@ -152,14 +152,17 @@ void BEPUPhysicsBaseEntity::SetActivityCompulsory(bool active) {
     phy_entity_->SetActive(active);
   } else {
     phyEntityActivity.push_back(active);
+    BEPUPhysicsManager::Instance().QueueActivity(this);
   }
 }
 
-void BEPUPhysicsBaseEntity::FixedUpdate() {
-  if (phyEntityActivity.empty() || !phy_entity_ || !phy_entity_->space()) return;
+bool BEPUPhysicsBaseEntity::ApplyQueuedActivity() {
+  if (phyEntityActivity.empty()) return false;
+  if (!phy_entity_ || !phy_entity_->space()) return true;  // still no island: wait
   bool active = phyEntityActivity.front();
   phyEntityActivity.pop_front();
   phy_entity_->SetActive(active);
+  return !phyEntityActivity.empty();
 }
 
 void BEPUPhysicsBaseEntity::SyncPhyTransformWithKestroTransform() {

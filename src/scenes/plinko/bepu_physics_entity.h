@@ -71,6 +71,8 @@ class BEPUPhysicsBaseEntity : public engine::Component {
   void ResetData();
   void SetActivity(bool active);
   void SetActivityCompulsory(bool active);
+  // One queued activity request, at a world step (BEPUPhysicsManager::Update); false when none is left.
+  bool ApplyQueuedActivity();
   void SyncPhyTransformWithKestroTransform();
   void SyncKestroTransformWithPhyTransform(fp::Body& body);
   void UpdateStaticPhysicsPosInRunning() { SyncPhyTransformWithKestroTransform(); }
@@ -84,7 +86,6 @@ class BEPUPhysicsBaseEntity : public engine::Component {
   static void UpdateNonMovingPhysicsPositions();
 
  protected:
-  void FixedUpdate() override;
   void OnDestroy() override;
   virtual void LoadDataFromKestroCollider() {}
   virtual void CreateEntity() {}

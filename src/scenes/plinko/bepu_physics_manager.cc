@@ -1,5 +1,7 @@
 #include "scenes/plinko/bepu_physics_manager.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
@@ -73,10 +75,22 @@ void BEPUPhysicsManager::RemoveEntityFromPhyWorld(BEPUPhysicsBaseEntity* entity)
   space_->Remove(*entity->PhyEntity());
 }
 
+void BEPUPhysicsManager::QueueActivity(BEPUPhysicsBaseEntity* entity) {
+  engine::Handle<BEPUPhysicsBaseEntity> handle(entity);
+  if (std::find(queued_activity_.begin(), queued_activity_.end(), handle) == queued_activity_.end())
+    queued_activity_.push_back(handle);
+}
+
 void BEPUPhysicsManager::Update() {
   if (!space_) {
     engine::Log::Error("BEPU物理引擎迭代失败，物理世界为空");
     return;
+  }
+  if (!queued_activity_.empty()) {
+    auto queued = std::move(queued_activity_);
+    queued_activity_.clear();
+    for (auto& entity : queued)
+      if (entity && entity->ApplyQueuedActivity()) queued_activity_.push_back(entity);
   }
   space_->Update();
 }

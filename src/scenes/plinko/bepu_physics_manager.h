@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/vector.h"
 #include "engine/fixedphysics/space.h"
@@ -35,8 +36,10 @@ class BEPUPhysicsManager {
 
   void AddEntityToPhyWorld(BEPUPhysicsBaseEntity* entity);
   void RemoveEntityFromPhyWorld(BEPUPhysicsBaseEntity* entity);
-  // One world step of timeStepDuration.
+  // One world step of timeStepDuration, after one queued activity request of each body.
   void Update();
+  // `entity` has activity requests queued for the next steps.
+  void QueueActivity(BEPUPhysicsBaseEntity* entity);
   void Update(engine::fixedphysics::Fix64 dt);
 
   void ApplyBEPUFixedUpdateDuration();
@@ -54,6 +57,7 @@ class BEPUPhysicsManager {
   std::unique_ptr<engine::fixedphysics::Space> space_;
   engine::Handle<engine::Transform> root_;
   int root_search_frame_ = -2;
+  std::vector<engine::Handle<BEPUPhysicsBaseEntity>> queued_activity_;
   int pinko_ball_group_ = 0;
 };
 
