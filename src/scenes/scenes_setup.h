@@ -15,7 +15,10 @@ class State;
 
 namespace tabla {
 
+// Also connects the scenes' effects to the UI toolkit's sprites and tweeners, the particle systems
+// and the main camera (ConnectSceneEffects).
 void RegisterScenesTypes();
+void ConnectSceneEffects();
 void BindScenes(engine::lua::State& state);
 void InstallScenesLinks();
 

@@ -195,6 +195,7 @@ void RegisterScenesTypes() {
   RegisterPlinkoTypes();
   RegisterColorGameTypes();
   RegisterDumps();
+  ConnectSceneEffects();
 }
 
 }  // namespace tabla

@@ -11,7 +11,11 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_dump.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/input.h"
 #include "engine/scene/time.h"
+#include "engine/ui/input/ui_camera.h"
 #include "scenes/colorgame/color_game_cube.h"
 #include "scenes/colorgame/color_game_data_generater.h"
 #include "scenes/colorgame/color_game_scene.h"
@@ -347,6 +351,41 @@ TEST(ProjectileTest, AProjectileStopsAtItsFirstContactLeavesItsImpactAndGoes) {
   EXPECT_NEAR(impact->transform()->position().z, 4.5f - 0.15f, 0.05f) << "ImpactOffset along the normal";
   env.Seconds(2.2);
   EXPECT_EQ(engine::GameObject::Find("Impact(Clone)"), nullptr) << "gone after ImpactFXDestroyDelay";
+}
+
+// The weapon aims along the main camera's ray through the pointer and fires while the button is held.
+TEST(ProjectileTest, AWeaponAimsThroughThePointerAndFiresWhileHeld) {
+  ScenesEnv env;
+  engine::Screen::SetResolution(800, 600);
+  auto* camera = engine::GameObject::Create("Camera");
+  camera->set_tag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  auto* wall = engine::GameObject::Create("Wall");
+  wall->transform()->set_position({0, 0, 8});
+  wall->AddComponent<engine::BoxShape>()->size = {20, 20, 1};
+  engine::ui::UICamera::lastEventPosition = {400, 300};
+  auto* gun = engine::GameObject::Create("Gun");
+  gun->transform()->set_position({0, -1, 0});
+  auto* weapon = gun->AddComponent<PFX_ProjectileObjectWeapon>();
+  weapon->ProjectileFX = engine::Template::Parse(R"({"name": "Shot", "components": [
+      {"$type": "SphereCollider", "radius": 0.1}, {"$type": "Rigidbody", "isKinematic": true},
+      {"$type": "PFX_ProjectileObject"}]})",
+                                                  "shot");
+  weapon->ImpactFX = engine::Template::Parse(R"({"name": "Impact"})", "impact");
+  weapon->Speed = 20;
+  env.Frames(2);
+  EXPECT_EQ(engine::GameObject::Find("Shot(Clone)"), nullptr) << "not held: no shot";
+  EXPECT_GT(gun->transform()->forward().z, 0.99f);
+  EXPECT_GT(gun->transform()->forward().y, 0.05f) << "it looks up at the hit point";
+  env.world->input().PressKey("mouse 0");
+  env.Frames(30);
+  EXPECT_TRUE(weapon->holding());
+  EXPECT_NE(engine::GameObject::Find("Impact(Clone)"), nullptr) << "its projectiles reach the wall";
+  env.world->input().ReleaseKey("mouse 0");
+  env.Frames(1);
+  EXPECT_FALSE(weapon->holding());
+  engine::ui::UICamera::lastEventPosition = {0, 0};
+  engine::Screen::Reset();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
+#include "engine/skeleton/particle_system.h"
+#include "engine/ui/core/ui_sprite.h"
+#include "engine/ui/tween/ui_tweener.h"
 #include "scenes/plinko/bepu_physics_entity.h"
 #include "scenes/plinko/plinko_ball_node.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
@@ -186,6 +189,7 @@ TEST(PlinkoBoardTest, PowerClampsRedrawsAndLogsMissingRings) {
   auto* rings = env.board->rechargeNode.get();
   ASSERT_NE(rings, nullptr);
   std::vector<float> fills;
+  auto connected = PlinkoEffectHooks::set_fill;
   PlinkoEffectHooks::set_fill = [&](engine::GameObject&, float f) {
     fills.push_back(f);
     return true;
@@ -207,7 +211,33 @@ TEST(PlinkoBoardTest, PowerClampsRedrawsAndLogsMissingRings) {
   ASSERT_EQ(env.log.size(), 1u);
   EXPECT_EQ(env.log[0].message, "PlinkoBall Error: secondRingSp is null");
   EXPECT_EQ(env.board->RechargePower(), 40);
-  PlinkoEffectHooks::set_fill = nullptr;
+  PlinkoEffectHooks::set_fill = connected;
+}
+
+// The effects reach the UI toolkit's sprites and tweeners and the particle systems.
+TEST(PlinkoBoardTest, NodeEffectsFillSpritesReplayTweenersAndPlayParticles) {
+  BoardEnv env;
+  auto* ring = engine::GameObject::Create("Ring");
+  auto* sprite = ring->AddComponent<engine::ui::UISprite>();
+  env.board->rechargeNode->firstRingSp = engine::Handle<engine::GameObject>(ring);
+  env.board->rechargeNode->secondRingSp = engine::Handle<engine::GameObject>(ring);
+  env.board->SetRechargeValue(40);
+  EXPECT_FLOAT_EQ(sprite->fillAmount(), 0.4f);
+
+  auto* hole = engine::GameObject::Find("Hole5")->GetComponent<PlinkoBallRewardHoleNode>();
+  ASSERT_NE(hole, nullptr);
+  auto* effect = engine::GameObject::Create("HoleEffect");
+  auto* particles = effect->AddComponent<engine::ParticleSystem>();
+  auto* fade = effect->AddComponent<engine::ui::TweenAlpha>();
+  fade->set_tweenFactor(1);
+  hole->enterHolePar = engine::Handle<engine::GameObject>(effect);
+  hole->tweenEffect = engine::Handle<engine::GameObject>(effect);
+  effect->SetActive(false);
+  hole->PlayContactEffect();
+  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_TRUE(particles->isPlaying());
+  EXPECT_FLOAT_EQ(fade->tweenFactor(), 0.0f) << "reset to the beginning";
+  EXPECT_TRUE(fade->enabled()) << "and playing forward";
 }
 
 TEST(PlinkoBoardTest, TriggerStaticObjPosUpdateResyncsOnlyBodiesThatDoNotMove) {

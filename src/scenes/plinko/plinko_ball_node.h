@@ -1,6 +1,6 @@
 // The Plinko board's nodes: a component on each node body, telling the ball what a contact means.
 // The effects reach the UI toolkit's sprites and tweeners and the particle systems through
-// PlinkoEffectHooks (record-only until those stand-ins are connected).
+// PlinkoEffectHooks (connected by RegisterScenesTypes; tests may point them elsewhere).
 #pragma once
 
 #include <functional>

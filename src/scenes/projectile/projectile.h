@@ -3,9 +3,9 @@
 // ray through the pointer and fires projectiles while the primary button is held. Nothing in the host
 // creates them; they act when a template carries them.
 //
-// The main camera's ray reaches the weapon through ProjectileAiming::pointer_ray (none until the
-// render layer's camera offers one: the weapon then never aims or fires); particle systems are
-// stopped through ProjectileAiming::stop_particles.
+// The main camera's ray through the UI camera's last pointer position reaches the weapon through
+// ProjectileAiming::pointer_ray (no main camera: the weapon neither aims nor fires); particle systems
+// are stopped through ProjectileAiming::stop_particles. RegisterScenesTypes connects both.
 #pragma once
 
 #include <functional>
