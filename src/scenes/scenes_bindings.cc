@@ -9,6 +9,7 @@
 #include "scenes/colorgame/color_game_extras.h"
 #include "scenes/colorgame/color_game_scene.h"
 #include "scenes/plinko/bepu_physics_entity.h"
+#include "scenes/plinko/plinko_audio.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/plinko/plinko_ball_node.h"
@@ -134,6 +135,16 @@ void BindPlinko(lua::Binder& bind) {
       .Method<[](M& m) { m.Initialize(); }>("Initialize");
 }
 
+template <class A>
+void BindAudio(lua::Binder& bind, const char* name) {
+  bind.Class<A>(name)
+      .template StaticMethod<[]() -> A* { return A::Instance(); }>("Instance")
+      // The clip form stays host-side: a script holds clips by reference, not by ownership.
+      .template Method<lua::Select<void()>(&A::PlayContactNode)>("PlayContactNode")
+      .template Method<&A::PlayDownHoleAudio>("PlayDownHoleAudio")
+      .template Method<&A::PlayBigNodeAudio>("PlayBigNodeAudio");
+}
+
 void BindColorGame(lua::Binder& bind) {
   using S = ColorGameScene;
   using St = S::ColorGameState;
@@ -224,6 +235,8 @@ void BindColorGame(lua::Binder& bind) {
 void BindScenes(lua::State& state) {
   lua::Binder bind(state);
   BindPlinko(bind);
+  BindAudio<PinkoBallAudioManager>(bind, "PinkoBallAudioManager");
+  BindAudio<PlinkoBallAudioManager>(bind, "PlinkoBallAudioManager");
   BindColorGame(bind);
   // Until the content layer offers VersionManager.LoadAndInstance, the scenes' stand-in serves it.
   bind.Class<VersionManager>("VersionManager")

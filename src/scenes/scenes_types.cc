@@ -16,6 +16,7 @@
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/plinko/plinko_ball_node.h"
+#include "scenes/plinko/plinko_audio.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
 #include "scenes/scenes_setup.h"
 
@@ -36,6 +37,14 @@ auto TemplateSetter(std::shared_ptr<engine::Template> T::*member) {
     target.*member = engine::Resources::LoadTemplate(v.get<std::string>());
     if (!(target.*member)) throw engine::TypeError("no template " + v.get<std::string>());
   };
+}
+
+template <class A>
+void RegisterAudio(engine::TypeBuilder<A> builder) {
+  using Source = engine::Handle<engine::AudioSource>;
+  builder.template Field<Source>("contactNodeSrc", &A::contactNodeSrc)
+      .template Field<Source>("downHoleSrc", &A::downHoleSrc)
+      .template Field<Source>("bigNodeAudioSrc", &A::bigNodeAudioSrc);
 }
 
 void RegisterPlinkoTypes() {
@@ -86,6 +95,8 @@ void RegisterPlinkoTypes() {
           m.shotPosList.emplace_back(go ? go->transform() : nullptr);
         }
       });
+  RegisterAudio(TypeRegistry::AddComponent<PinkoBallAudioManager>());
+  RegisterAudio(TypeRegistry::AddComponent<PlinkoBallAudioManager>());
   using T = PlinkoBallTestManager;
   TypeRegistry::AddComponent<T>()
       .Field("shotForce", &T::shotForce)

@@ -8,6 +8,7 @@
 #include "engine/ui/core/ui_sprite.h"
 #include "engine/ui/tween/ui_tweener.h"
 #include "scenes/plinko/bepu_physics_entity.h"
+#include "scenes/plinko/plinko_audio.h"
 #include "scenes/plinko/plinko_ball_node.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
 #include "scenes_env.h"
@@ -212,6 +213,24 @@ TEST(PlinkoBoardTest, PowerClampsRedrawsAndLogsMissingRings) {
   EXPECT_EQ(env.log[0].message, "PlinkoBall Error: secondRingSp is null");
   EXPECT_EQ(env.board->RechargePower(), 40);
   PlinkoEffectHooks::set_fill = connected;
+}
+
+TEST(PlinkoBoardTest, TheAudioSingletonsPlayTheirSources) {
+  ScenesEnv env;
+  auto* audio = PlinkoBallAudioManager::Instance();
+  auto* source = audio->gameObject()->AddComponent<engine::AudioSource>();
+  auto clip = engine::AudioClip::Create("hit", 4410, 1, 44100, false);
+  source->set_clip(clip);
+  audio->downHoleSrc = engine::Handle<engine::AudioSource>(source);
+  audio->contactNodeSrc = engine::Handle<engine::AudioSource>(source);
+  audio->PlayDownHoleAudio();
+  EXPECT_TRUE(source->isPlaying());
+  audio->PlayContactNode(clip);  // stops the source, plays the clip once beside it
+  ASSERT_EQ(source->plays().size(), 1u);
+  EXPECT_TRUE(source->plays()[0].stopped);
+  EXPECT_TRUE(source->isPlaying()) << "the one-shot";
+  audio->PlayBigNodeAudio();     // no source: nothing
+  EXPECT_NE(PinkoBallAudioManager::Instance()->gameObject(), audio->gameObject()) << "two singletons";
 }
 
 // The effects reach the UI toolkit's sprites and tweeners and the particle systems.
