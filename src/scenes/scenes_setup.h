@@ -3,10 +3,12 @@
 //
 // BindScenes makes these reachable by the scripts (see docs/scenes.md for the members):
 //   PlinkoBallManager, PlinkoBallItem (+ DownOverData), PlinkoBallTestManager.ShotTestDataS,
+//   PinkoBallAudioManager and PlinkoBallAudioManager,
 //   BEPUPhysicsBaseEntity / BEPUPhysicsSphereEntity / BEPUPhysicsBoxEntity, the enums
 //   PlinkoBallGame.PlinkoBallNodeType, RewardResultType, ForceDir and PlinkoBallManager.EffectType;
 //   ColorGameDataGenerater, ColorGameScene (+ PhysicsAnimData, AnimFrame, ColorGameState),
-//   ColorGameInterface.
+//   ColorGameInterface; and VersionManager.LoadAndInstance(path) for the scenes' content templates
+//   until the content layer binds its own.
 #pragma once
 
 namespace engine::lua {
