@@ -1,4 +1,5 @@
 #include "engine/player/command_table.h"
+#include "engine/player/platform_commands.h"
 #include "engine/player/ui_commands.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_dump.h"
@@ -26,6 +27,7 @@ void SceneCommand(AppPlayer&, const std::string& args) {
 
 void AddEngineCommands() {
   AddUiCommands();
+  AddPlatformCommands();
   PlayerCommands::Add("scene", &SceneCommand);
 }
 
