@@ -26,6 +26,8 @@ GOALS = {
     "BM_UIEvent/click": 1.5,
     # At least 0.9 times libcurl's throughput: at most 1/0.9 of its time.
     "BM_Net/http_get": 1 / 0.9,
+    "BM_FixedWorld/step/10": 1.5,
+    "BM_FixedWorld/step/100": 1.5,
     # At least 0.8 times the speed of Info-ZIP's unzip and zip.
     "BM_Zip/unpack_1000x16KB": 1 / 0.8,
     "BM_Zip/pack_1000x16KB": 1 / 0.8,

@@ -13,6 +13,7 @@
 #include "net/net_core_links.h"
 #include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
+#include "scenes/scenes_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/bindings/bind_ui_events.h"
 #include "ui/ui_setup.h"
@@ -29,10 +30,12 @@ void ComposeHost() {
   RegisterUiTypes();
   RegisterPlatformTypes();
   voice::RegisterVoiceTypes();
+  RegisterScenesTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
   InstallPlatformLinks();
+  InstallScenesLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindLogs);
@@ -43,6 +46,7 @@ void ComposeHost() {
   LuaBindings::Add(&BindUi);
   LuaBindings::Add(&BindUiEvents);
   LuaBindings::Add(&voice::BindVoice);
+  LuaBindings::Add(&BindScenes);
 }
 
 }  // namespace tabla
