@@ -7,6 +7,8 @@ namespace {
 
 // Longest sleep in the poll; a wake-up or one of curl's own timers ends it sooner.
 constexpr int kPollMs = 1000;
+// Easy handles kept for reuse; more finished at once are freed.
+constexpr size_t kSpareHandles = 16;
 
 }  // namespace
 
@@ -36,11 +38,13 @@ void WebRequestWorker::Cancel(std::uint64_t id) {
 }
 
 void WebRequestWorker::Push(Command command) {
+  bool wake = false;
   {
     std::lock_guard lock(mu_);
     commands_.push_back(std::move(command));
+    wake = std::exchange(polling_, false);
   }
-  curl_multi_wakeup(multi_.get());
+  if (wake) curl_multi_wakeup(multi_.get());
 }
 
 WebRequestWorker::Completed WebRequestWorker::TakeCompleted() {
@@ -58,6 +62,7 @@ void WebRequestWorker::Run() {
     std::vector<Command> commands;
     {
       std::lock_guard lock(mu_);
+      polling_ = false;
       if (stopping_) break;
       commands.swap(commands_);
     }
@@ -71,16 +76,29 @@ void WebRequestWorker::Run() {
     int still_running = 0;
     curl_multi_perform(multi_.get(), &still_running);
     CollectFinished();
+    Publish();
+    {
+      // Commands handed over during this pass are taken now; from here on one wakes the poll.
+      std::lock_guard lock(mu_);
+      if (stopping_ || !commands_.empty()) continue;
+      polling_ = true;
+    }
     curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
   }
   for (auto& [easy, running] : running_) curl_multi_remove_handle(multi_.get(), easy);
   running_.clear();
   handle_of_.clear();
+  outbox_.clear();
 }
 
 void WebRequestWorker::Begin(Command& command) {
-  auto transfer =
-      std::make_unique<WebTransfer>(std::move(command.request), options_, std::move(command.progress));
+  CurlEasyHandle spare;
+  if (!spare_.empty()) {
+    spare = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  auto transfer = std::make_unique<WebTransfer>(std::move(command.request), options_,
+                                                std::move(command.progress), std::move(spare));
   CURL* easy = transfer->handle();
   if (!transfer->ready() || curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
     Post(command.id, transfer->Finish(CURLE_FAILED_INIT));
@@ -98,6 +116,7 @@ void WebRequestWorker::End(std::uint64_t id) {
   auto running = running_.extract(easy);
   curl_multi_remove_handle(multi_.get(), easy);
   Post(id, running.mapped().transfer->Aborted());
+  Recycle(*running.mapped().transfer);
 }
 
 void WebRequestWorker::CollectFinished() {
@@ -111,13 +130,29 @@ void WebRequestWorker::CollectFinished() {
     handle_of_.erase(running.mapped().id);
     curl_multi_remove_handle(multi_.get(), easy);
     Post(running.mapped().id, running.mapped().transfer->Finish(code));
+    Recycle(*running.mapped().transfer);
   }
 }
 
 void WebRequestWorker::Post(std::uint64_t id, WebCompletion completion) {
+  outbox_.emplace_back(id, std::move(completion));
+}
+
+void WebRequestWorker::Recycle(WebTransfer& transfer) {
+  CurlEasyHandle easy = transfer.TakeHandle();
+  if (easy && spare_.size() < kSpareHandles) spare_.push_back(std::move(easy));
+}
+
+void WebRequestWorker::Publish() {
+  if (outbox_.empty()) return;
   {
     std::lock_guard lock(mu_);
-    completed_.emplace_back(id, std::move(completion));
+    if (completed_.empty()) {
+      completed_.swap(outbox_);
+    } else {
+      for (auto& done : outbox_) completed_.push_back(std::move(done));
+      outbox_.clear();
+    }
   }
   completed_cv_.notify_all();
 }

@@ -1,7 +1,9 @@
 // The thread that runs a service's transfers. It owns a libcurl multi handle and every easy handle
-// on it, starts a transfer as soon as it is handed over (the poll is woken), and queues each finished
-// transfer's completion for the main thread to take. Every started transfer yields exactly one
-// completion (a cancelled one reads "Request aborted"), unless the worker goes first.
+// on it, starts a transfer as soon as it is handed over (the poll is woken when the worker sleeps in
+// it, once for everything handed over meanwhile), and queues each finished transfer's completion
+// for the main thread to take (those of one pass together). Every started transfer yields exactly
+// one completion (a cancelled one reads "Request aborted"), unless the worker goes first. The easy
+// handles of finished transfers are kept, a few, for the next ones.
 //
 // Start, Cancel, TakeCompleted and WaitForCompleted may be called from any thread. Destruction stops
 // the thread promptly and drops unfinished transfers and untaken completions; their temporary
@@ -62,6 +64,8 @@ class WebRequestWorker {
   void End(std::uint64_t id);
   void CollectFinished();
   void Post(std::uint64_t id, WebCompletion completion);
+  void Recycle(WebTransfer& transfer);
+  void Publish();
 
   const WebClientOptions options_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
@@ -69,11 +73,14 @@ class WebRequestWorker {
   std::mutex mu_;
   std::condition_variable completed_cv_;
   std::vector<Command> commands_;
+  bool polling_ = false;  // the worker sleeps in the poll (or is about to): a command must wake it
   bool stopping_ = false;
   Completed completed_;
 
   std::unordered_map<CURL*, Running> running_;
   std::unordered_map<std::uint64_t, CURL*> handle_of_;
+  Completed outbox_;                   // completions of this pass, published together
+  std::vector<CurlEasyHandle> spare_;  // handles of finished transfers, reset
 
   std::thread thread_;
 };
