@@ -1,5 +1,6 @@
 #include "engine/web/web_request_worker.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -9,6 +10,9 @@ namespace {
 constexpr int kPollMs = 1000;
 // Easy handles kept for reuse; more finished at once are freed.
 constexpr size_t kSpareHandles = 16;
+// How long the worker leaves the transfers to a thread that drove them while waiting: one that
+// waits again soon (a frame loop waiting for results) goes on without a hand-over.
+constexpr std::chrono::milliseconds kDriveGrace{2};
 
 }  // namespace
 
@@ -24,6 +28,7 @@ WebRequestWorker::~WebRequestWorker() {
     std::lock_guard lock(mu_);
     stopping_ = true;
   }
+  drive_cv_.notify_all();
   curl_multi_wakeup(multi_.get());
   thread_.join();
 }
@@ -53,42 +58,102 @@ WebRequestWorker::Completed WebRequestWorker::TakeCompleted() {
 }
 
 bool WebRequestWorker::WaitForCompleted(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::unique_lock lock(mu_);
-  return completed_cv_.wait_for(lock, timeout, [this] { return !completed_.empty(); });
+  if (!completed_.empty()) return true;
+  if (assisting_ || stopping_)  // another waiting thread drives
+    return completed_cv_.wait_until(lock, deadline, [this] { return !completed_.empty(); });
+  // The waiting thread drives the transfers itself: the worker leaves the poll and parks.
+  assisting_ = true;
+  const bool wake = std::exchange(polling_, false);
+  lock.unlock();
+  if (wake) curl_multi_wakeup(multi_.get());
+  {
+    std::lock_guard drive(drive_mu_);
+    DriveUntilCompleted(deadline);
+  }
+  lock.lock();
+  assisting_ = false;
+  assist_ended_ = std::chrono::steady_clock::now();
+  const bool done = !completed_.empty();
+  lock.unlock();
+  drive_cv_.notify_all();
+  return done;
+}
+
+void WebRequestWorker::DriveUntilCompleted(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    Pass();
+    std::unique_lock lock(mu_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!completed_.empty() || stopping_ || now >= deadline) return;
+    polling_ = true;  // a command from another thread wakes the poll
+    lock.unlock();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(std::min<long long>(left, kPollMs)), nullptr);
+  }
+}
+
+// True while the worker leaves the transfers to a waiting thread.
+bool WebRequestWorker::LeftToAssistant(std::chrono::steady_clock::time_point now) const {
+  return assisting_ || now < assist_ended_ + kDriveGrace;
 }
 
 void WebRequestWorker::Run() {
   for (;;) {
-    std::vector<Command> commands;
     {
-      std::lock_guard lock(mu_);
-      polling_ = false;
-      if (stopping_) break;
-      commands.swap(commands_);
-    }
-    for (Command& command : commands) {
-      if (command.cancel) {
-        End(command.id);
-      } else {
-        Begin(command);
+      std::unique_lock lock(mu_);
+      for (auto now = std::chrono::steady_clock::now(); !stopping_ && LeftToAssistant(now);
+           now = std::chrono::steady_clock::now()) {
+        if (assisting_) {
+          drive_cv_.wait(lock);
+        } else {
+          drive_cv_.wait_until(lock, assist_ended_ + kDriveGrace);
+        }
       }
+      if (stopping_) break;
     }
-    int still_running = 0;
-    curl_multi_perform(multi_.get(), &still_running);
-    CollectFinished();
-    Publish();
+    std::unique_lock drive(drive_mu_);
+    {
+      // A waiting thread may have taken over between the check and the lock.
+      std::lock_guard lock(mu_);
+      if (LeftToAssistant(std::chrono::steady_clock::now())) continue;
+    }
+    Pass();
     {
       // Commands handed over during this pass are taken now; from here on one wakes the poll.
       std::lock_guard lock(mu_);
-      if (stopping_ || !commands_.empty()) continue;
+      if (stopping_) break;
+      if (assisting_ || !commands_.empty()) continue;
       polling_ = true;
     }
     curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
   }
+  std::lock_guard drive(drive_mu_);
   for (auto& [easy, running] : running_) curl_multi_remove_handle(multi_.get(), easy);
   running_.clear();
   handle_of_.clear();
   outbox_.clear();
+}
+
+void WebRequestWorker::Pass() {
+  std::vector<Command> commands;
+  {
+    std::lock_guard lock(mu_);
+    polling_ = false;
+    commands.swap(commands_);
+  }
+  for (Command& command : commands) {
+    if (command.cancel) {
+      End(command.id);
+    } else {
+      Begin(command);
+    }
+  }
+  int still_running = 0;
+  curl_multi_perform(multi_.get(), &still_running);
+  CollectFinished();
+  Publish();
 }
 
 void WebRequestWorker::Begin(Command& command) {

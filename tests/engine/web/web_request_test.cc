@@ -531,6 +531,32 @@ TEST_F(WebRequestTest, ResultsWaitForDeliver) {
   EXPECT_EQ(service_.in_flight(), 0u);
 }
 
+// A thread waiting for results drives the transfers meanwhile; once nobody waits the worker takes
+// them back, so no transfer depends on a wait to come: neither one sent just after a wait nor one
+// still running when a wait gives up.
+TEST_F(WebRequestTest, TransfersGoOnWhenNobodyWaits) {
+  auto deliver_only = [&](const WebRequest& request) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      service_.Deliver();
+      if (request.isDone()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  Run(WebRequest::Get(server_.Url("/echo")));
+  auto after = WebRequest::Get(server_.Url("/bytes/3000"));
+  after->Send();
+  ASSERT_TRUE(deliver_only(*after));
+  EXPECT_EQ(after->bytes(), BytePattern(3000));
+
+  auto stalled = WebRequest::Get(server_.Url("/stall"));
+  stalled->Send();
+  EXPECT_FALSE(service_.WaitForDelivery(100ms));
+  server_.Release();
+  ASSERT_TRUE(deliver_only(*stalled));
+  EXPECT_EQ(stalled->text(), "late");
+}
+
 TEST_F(WebRequestTest, ServiceKeepsADroppedRequestUntilItsCallback) {
   std::optional<WebResult> seen;
   std::weak_ptr<WebRequest> weak;
