@@ -8,6 +8,7 @@
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
 #include "platform/platform_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -27,6 +28,8 @@ void ComposeHost() {
   InstallPlatformLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.
