@@ -72,13 +72,11 @@ bool WebRequestWorker::WaitForCompleted(std::chrono::milliseconds timeout) {
     std::lock_guard drive(drive_mu_);
     DriveUntilCompleted(deadline);
   }
+  // The worker is not woken: it looks again when its grace ends.
   lock.lock();
   assisting_ = false;
   assist_ended_ = std::chrono::steady_clock::now();
-  const bool done = !completed_.empty();
-  lock.unlock();
-  drive_cv_.notify_all();
-  return done;
+  return !completed_.empty();
 }
 
 void WebRequestWorker::DriveUntilCompleted(std::chrono::steady_clock::time_point deadline) {
@@ -104,13 +102,8 @@ void WebRequestWorker::Run() {
     {
       std::unique_lock lock(mu_);
       for (auto now = std::chrono::steady_clock::now(); !stopping_ && LeftToAssistant(now);
-           now = std::chrono::steady_clock::now()) {
-        if (assisting_) {
-          drive_cv_.wait(lock);
-        } else {
-          drive_cv_.wait_until(lock, assist_ended_ + kDriveGrace);
-        }
-      }
+           now = std::chrono::steady_clock::now())
+        drive_cv_.wait_until(lock, (assisting_ ? now : assist_ended_) + kDriveGrace);
       if (stopping_) break;
     }
     std::unique_lock drive(drive_mu_);

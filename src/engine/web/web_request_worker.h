@@ -80,7 +80,7 @@ class WebRequestWorker {
 
   std::mutex mu_;
   std::condition_variable completed_cv_;
-  std::condition_variable drive_cv_;  // the worker waits here while a waiting thread drives
+  std::condition_variable drive_cv_;  // the worker parks here while a waiting thread drives
   std::vector<Command> commands_;
   bool polling_ = false;    // the driver sleeps in the poll (or is about to): a command must wake it
   bool assisting_ = false;  // a waiting thread drives the transfers
