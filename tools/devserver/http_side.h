@@ -6,7 +6,8 @@
 //   GET  /download         "payload" as an attachment (Content-Disposition)
 //   HEAD|GET /redirect     302 to /hello
 //   GET  /status/<code>    that status with the body "status <code>"
-// Stop() (also by the destructor) stops the server and joins its thread.
+// Bodies under 1 KB go out uncompressed whatever the client accepts; larger text bodies are
+// compressed as the client asks. Stop() (also by the destructor) stops the server and joins its thread.
 #pragma once
 
 #include <memory>
