@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/resource_manager.h"
+#include "content/resources/resource_manager.h"
 #include "content/update_manager.h"
 #include "content/version_manager.h"
 #include "core/links/content_links.h"
@@ -42,8 +42,11 @@ class HotfixLink final : public LocalHotfixLink {
 
 class ResourcesLink final : public ResourceManagerLink {
  public:
-  void Update() override { ResourceManager::Instance()->Update(); }
+  void Update() override { ResourceManager::Update(); }
   CorvanaDelegates::ObjectDelegate* InitCallBack() override { return &ResourceManager::InitCallBack; }
+  std::string GetRealAssetPath(const std::string& path) override {
+    return ResourceManager::GetRealAssetPath(path);
+  }
 };
 
 }  // namespace

@@ -1,0 +1,25 @@
+// NotifyEach: calls every listener of a delegate in order, each on its own: a listener that throws is
+// logged as an exception naming `what` and the others are still called, once each.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "engine/base/log.h"
+
+namespace tabla {
+
+template <class Delegate, class... Args>
+void NotifyEach(const Delegate& delegate, const char* what, const Args&... args) {
+  for (const auto& listener : delegate.listeners()) {
+    try {
+      listener->Invoke(args...);
+    } catch (const std::exception& e) {
+      engine::Log::Exception(std::string(what) + ": " + e.what());
+    } catch (...) {
+      engine::Log::Exception(std::string(what) + ": unknown exception");
+    }
+  }
+}
+
+}  // namespace tabla
