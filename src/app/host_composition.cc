@@ -8,6 +8,7 @@
 #include "core/lua/lua_bindings.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
+#include "platform/native_bridge_minimal.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
 
@@ -26,6 +27,7 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindContent);
+  LuaBindings::Add(&BindNativeBridge);
 }
 
 }  // namespace tabla

@@ -5,6 +5,7 @@
 #include "core/links/platform_links.h"
 #include "engine/scene/type_registry.h"
 #include "platform/crash_report_file.h"
+#include "platform/native_bridge_minimal.h"
 #include "platform/sdk_utils.h"
 #include "platform/sdk_wrappers.h"
 #include "platform/tovenkit.h"
@@ -41,6 +42,7 @@ void InstallPlatformLinks() {
   TovenkitLink::Install(std::make_shared<DevicePluginLink>());
   CrashReportFile::Install();
   SDKUtils::Install();
+  InstallNativeBridgeLinks();
 }
 
 }  // namespace tabla

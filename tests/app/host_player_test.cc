@@ -103,7 +103,8 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
   ASSERT_GT(tcp, 0) << server.first_line();
   ASSERT_GT(http, 0) << server.first_line();
   WriteFile(
-      dir / "settings.json", R"({"player": {"firstScene": "Init"}, "core": {"socketAddress": "127.0.0.1",
+      dir / "settings.json", R"({"player": {"firstScene": "Init"}, "content": {"simulation": true},
+      "core": {"socketAddress": "127.0.0.1",
       "socketPort": )" + std::to_string(tcp) +
                                  R"(, "hotUpdateURLHost": "127.0.0.1:)" + std::to_string(http) + R"("}})");
   std::string out;

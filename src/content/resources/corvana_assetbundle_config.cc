@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/update_manager.h"
+#include "content/update/local_hotfix.h"
 #include "core/base/logger.h"
 #include "core/config/app_const.h"
 #include "core/config/tabla_const.h"

@@ -6,7 +6,7 @@
 #include "content/notify_each.h"
 #include "content/relabel.h"
 #include "content/resources/corvana_assetbundle_config.h"
-#include "content/update_manager.h"
+#include "content/update/local_hotfix.h"
 #include "core/app/tabla_client.h"
 #include "core/base/coroutine_manager.h"
 #include "core/base/logger.h"

@@ -1,7 +1,13 @@
-// What the host core calls of the platform layer: the SDK wrappers and the device plugin. Defaults:
-// no wrappers, API level 0 and no crash workaround (a host that is not an Android device).
+// What the host core and the other layers call of the platform layer: the SDK wrappers, the device
+// plugin and the device facade. Defaults (no platform layer): no wrappers, API level 0, no crash
+// workaround, no package install, no native events, unlimited free disk space, no settings screens.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/base/link.h"
@@ -24,6 +30,10 @@ class SDKWrappersLink : public Link<SDKWrappersLink> {
   virtual std::vector<ISDKBehaviour*> Wrappers() { return {}; }
   // FBToolKit.FacebookActivateApp().
   virtual void FacebookActivateApp() {}
+  // FBToolKit.FacebookLogAppEvent(evtName, valToSum, paramsMapJson).
+  virtual void FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson) {
+    (void)evtName, (void)valToSum, (void)paramsMapJson;
+  }
 };
 
 // Tovenkit: the device plugin.
@@ -32,6 +42,28 @@ class TovenkitLink : public Link<TovenkitLink> {
   virtual int GetAPILevel() { return 0; }
   // Throws what the platform throws.
   virtual bool FixAndroidOCrash() { return false; }
+  // Tovenkit.Instance.InstallApk(apkPath); throws what the platform throws.
+  virtual void InstallApk(const std::string& apkPath) { (void)apkPath; }
+};
+
+// One value of a native event map: null, a flag, an integer, a number, a single-precision number
+// (written as the shortest text that reads back as the same float) or a text.
+using NativeEventValue = std::variant<std::nullptr_t, bool, std::int64_t, double, float, std::string>;
+// A native event map in insertion order; its "Method" names the event.
+using NativeEventArgs = std::vector<std::pair<std::string, NativeEventValue>>;
+
+// NativeUtils: the device facade.
+class NativeUtilsLink : public Link<NativeUtilsLink> {
+ public:
+  // NativeUtils.CallBackToLua: the map as a JSON object in insertion order to the scripts' native
+  // events. Never throws.
+  virtual void CallBackToLua(const NativeEventArgs& args) { (void)args; }
+  // Bytes free on the device; throws what the platform throws.
+  virtual std::int64_t GetFreeDiskSpace() { return std::numeric_limits<std::int64_t>::max(); }
+  // The system settings screen; never throws (a failure is logged).
+  virtual void OpenSysSetting() {}
+  // This app's page in the system settings; throws what the platform throws.
+  virtual void OpenAppDetailsSetting() {}
 };
 
 }  // namespace tabla

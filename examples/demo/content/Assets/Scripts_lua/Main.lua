@@ -52,6 +52,12 @@ function Main()
     MultiLanguageUtil.GetPlayerLanguageShort()))
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
+  -- Content: hear the download manager's events, then ask for a status set-up of the groups.
+  SDKMgr.RegisterOperateType("DownloadInitFinish", "demo.downloads")
+  SDKMgr.RegisterOperateType("DonwloadFinish", "demo.group")
+  VersionManager.InitDownloadStatusAndCallBack()
+  log(string.format("demo content: core %s, extras %s", tostring(VersionManager.GetDownloadProgress("core")),
+    tostring(VersionManager.GetDownloadProgress("extras"))))
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
