@@ -75,7 +75,10 @@ engine::Routine VersionManager::InitVEngine() {
   AssetPackage& package = Package();
   package.onBundleBroken = [](const std::string& bundle) { RefreshDownloadStatus(GroupsOfBundle(bundle)); };
   auto op = package.Initialize();
-  co_await Done(op);
+  {
+    auto wait = Done(op);
+    co_await wait;
+  }
   ReloadGroupInfo();
   InitDownloadStatusAndCallBack();
 }
@@ -97,13 +100,19 @@ void VersionManager::SetOfflineMode(bool offline) {
 }
 
 engine::Routine VersionManager::CheckUpdateVersion(StatusCallback callback, bool withProgress) {
-  co_await engine::WaitUntil([] { return !isChecking; });
+  {
+    auto wait = engine::WaitUntil([] { return !isChecking; });
+    co_await wait;
+  }
   isChecking = true;
   struct Clear {
     ~Clear() { isChecking = false; }
   } clear;
   auto check = Package().UpdateVersion();
-  co_await Done(check);
+  {
+    auto wait = Done(check);
+    co_await wait;
+  }
   if (check->status() == OpStatus::Failed) {
     Logger::Warning("Failed to update version information, please check the network status and try again.");
     Logger::Error("[VersionManager] " + check->error());
@@ -126,7 +135,10 @@ engine::Routine VersionManager::CheckUpdateVersion(StatusCallback callback, bool
       }));
     }
     set->Begin();
-    co_await Done(set);
+    {
+      auto wait = Done(set);
+      co_await wait;
+    }
     if (set->status() == OpStatus::Failed) Logger::Error("[VersionManager] " + set->error());
     isChecking = false;
     CallSafely(callback, "VersionManager update check callback", static_cast<int>(set->status()));
@@ -148,14 +160,20 @@ engine::Routine VersionManager::CheckUpdateVersionWithProgress(StatusCallback ca
 
 engine::Routine VersionManager::CheckUpdateGroupConfig(StatusCallback callback) {
   auto size = Package().SizeByAssets({GroupConfigPath});
-  co_await Done(size);
+  {
+    auto wait = Done(size);
+    co_await wait;
+  }
   if (size->downloadSize <= 0) {
     CallSafely(callback, "VersionManager group configuration callback", static_cast<int>(size->status()));
     co_return;
   }
   auto set = size->CreateDownload();
   set->Begin();
-  co_await Done(set);
+  {
+    auto wait = Done(set);
+    co_await wait;
+  }
   if (set->status() == OpStatus::Failed) {
     Logger::Warning("Failed to update GroupInfoConfig, please check the network status and try again.");
   } else {
@@ -235,7 +253,10 @@ void VersionManager::CheckHotUpdateStateInRunTime(bool considerSvnCtrl) {
 
 engine::Routine VersionManager::RecheckRoutine() {
   auto done = StartOnHost(UpdateManager::RequestVersionInfo(true), "UpdateManager.RequestVersionInfo");
-  co_await engine::WaitUntil([done] { return *done; });
+  {
+    auto wait = engine::WaitUntil([done] { return *done; });
+    co_await wait;
+  }
   if (!AppData::HotUpdateData() || UpdateManager::CheckDataVersion() != AppVersionState::MustHotUpdateData) co_return;
   co_await CheckUpdateVersion(&UpdateManifestCallback);
   if (_status == static_cast<int>(OpStatus::Succeed)) {
@@ -339,7 +360,10 @@ engine::Routine VersionManager::DownloadAsync(std::string group, bool download) 
   if (std::find(self->startGroup.begin(), self->startGroup.end(), group) != self->startGroup.end()) co_return;
   if (download) SetStatus(group, 0);
   auto size = Package().SizeByGroups({group});
-  co_await Done(size);
+  {
+    auto wait = Done(size);
+    co_await wait;
+  }
   if (size->downloadSize <= 0) {
     SetStatus(group, 100);
   } else if (download) {
@@ -394,9 +418,15 @@ bool VersionManager::IsDownloading(const std::string& group) {
 }
 
 engine::Routine VersionManager::SizeRoutine(std::string group, DownloadHandler handler, bool real) {
-  if (real) co_await engine::WaitUntil([] { return !isChecking; });
+  if (real) {
+    auto wait = engine::WaitUntil([] { return !isChecking; });
+    co_await wait;
+  }
   auto size = Package().SizeByGroups({group});
-  co_await Done(size);
+  {
+    auto wait = Done(size);
+    co_await wait;
+  }
   float answer = static_cast<float>(size->downloadSize);
   if (real) {
     if (GetDownloadProgress(group) == -1 && StatusOf(group)) {
@@ -439,7 +469,10 @@ engine::Routine VersionManager::GetPreloadResDownloadSize() {
       if (std::find(assets.begin(), assets.end(), a) == assets.end()) assets.push_back(a);
   }
   self->preloadResDownloadSize = Package().SizeByAssets(assets);
-  co_await Done(self->preloadResDownloadSize);
+  {
+    auto wait = Done(self->preloadResDownloadSize);
+    co_await wait;
+  }
 }
 
 ContentRoutine VersionManager::StartPreloadResDownloadSize() {
@@ -464,7 +497,10 @@ engine::Routine VersionManager::ClearGroupsRoutine(std::vector<std::string> grou
     for (const auto& other : GroupsOfBundle(bundle))
       if (std::find(touched.begin(), touched.end(), other) == touched.end()) touched.push_back(other);
   auto op = Package().ClearGroupFiles(groups);
-  co_await Done(op);
+  {
+    auto wait = Done(op);
+    co_await wait;
+  }
   RefreshDownloadStatus(touched);
   DownloadInitFinishCallBackToLua();
 }

@@ -113,18 +113,23 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
 
 engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<content::SizeAnswer> size, Args args,
                                               SetFinish finishEvent, std::function<void()> errorEvent,
-                                              float totalSize, bool isRetry, std::shared_ptr<TransferJob> job) {
+                                              float shownTotal, bool isRetry, std::shared_ptr<TransferJob> given) {
   engine::Log::Info("PackageReLoadRes = " + url);
-  if (!job) job = std::make_shared<TransferJob>();
+  // Coroutine parameters are left as they came; the routine works on copies.
+  std::shared_ptr<TransferJob> job = given ? given : std::make_shared<TransferJob>();
+  float totalSize = shownTotal;
   auto restart = [=](bool retry) {
     CoroutineManager::AddCoroutine(
-        Instance()->PackageReLoadRes(url, size, args, finishEvent, errorEvent, totalSize, retry, job),
+        Instance()->PackageReLoadRes(url, size, args, finishEvent, errorEvent, shownTotal, retry, job),
         "LoadManager.PackageReLoadRes");
   };
   if (Offline()) {
     TipsManagerLink::Get().Push("DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
                                 &TablaClient::QuitApplication, Localizable::Retry(), "");
-    co_await engine::WaitUntil([job] { return job->succeeded(); });
+    {
+      auto wait = engine::WaitUntil([job] { return job->succeeded(); });
+      co_await wait;
+    }
     co_return;
   }
   std::shared_ptr<content::FileSet> set;
@@ -171,7 +176,10 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
   } else if (finishEvent) {
     finishEvent(args);
   }
-  co_await engine::WaitUntil([job] { return job->succeeded(); });
+  {
+    auto wait = engine::WaitUntil([job] { return job->succeeded(); });
+    co_await wait;
+  }
 }
 
 }  // namespace tabla

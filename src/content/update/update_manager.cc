@@ -267,7 +267,10 @@ engine::Routine UpdateManager::AppSizeRoutine(std::string url) {
   }
   auto head = engine::WebRequest::Head(url);
   head->Send();
-  co_await engine::WaitUntil([head] { return head->isDone(); });
+  {
+    auto wait = engine::WaitUntil([head] { return head->isDone(); });
+    co_await wait;
+  }
   if (head->result() != engine::WebRequest::Result::Success) {
     Push("loadError", head->error(), [url] { Instance()->DownloadApp(url); }, &TablaClient::QuitApplication,
          Localizable::Retry(), "");
