@@ -176,6 +176,7 @@ engine::Routine VersionManager::CheckUpdateGroupConfig(StatusCallback callback) 
   }
   if (set->status() == OpStatus::Failed) {
     Logger::Warning("Failed to update GroupInfoConfig, please check the network status and try again.");
+    Logger::Error("[VersionManager] " + set->error());
   } else {
     ReloadGroupInfo();
   }

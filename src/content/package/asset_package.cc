@@ -76,7 +76,8 @@ PackageOptions AssetPackage::OptionsFromSettings() {
   o.public_key = settings.GetString("content.publicKey", "");
   o.transfers.parallel = static_cast<int>(std::clamp<std::int64_t>(settings.GetInt("content.parallel", 4), 1, 1000));
   o.transfers.stall_seconds = static_cast<int>(std::max<std::int64_t>(settings.GetInt("content.stallSeconds", 30), 1));
-  o.transfers.ca_file = settings.GetString("web.caFile", "");
+  if (std::filesystem::path ca = settings.GetString("web.caFile", ""); !ca.empty())
+    o.transfers.ca_file = (ca.is_absolute() ? ca : engine::Application::appFolder() / ca).string();
   o.transfers.allow_loopback_http = settings.GetBool("content.allowLoopbackHttp", false);
   return o;
 }
