@@ -2,7 +2,10 @@
 // retries, the script events and the status set-up after new content.
 #include <gtest/gtest.h>
 
+#include "content/bind_content.h"
 #include "content/content_setup.h"
+#include "core/lua/lua_bindings.h"
+#include "support/lua_test_util.h"
 #include "content/version_manager.h"
 #include "core/links/platform_links.h"
 #include "engine/base/files.h"
@@ -185,6 +188,33 @@ TEST_F(VersionManagerGroupsTest, TheScriptsFileIsReplacedWhole) {
   VersionManager::SaveDownloadData("{\"b\":2}");
   EXPECT_EQ(VersionManager::GetDownloadData(), "{\"b\":2}");
   EXPECT_EQ(engine::files::ListFiles(bundles()).size(), 2u) << "manifest.json and DownloadStatus.txt, no temporary";
+}
+
+TEST_F(VersionManagerGroupsTest, AScriptQueuesAGroupAndHearsTheAnswers) {
+  Start();
+  engine::lua::State state;
+  BindCoreModules(state);
+  BindContent(state);
+  state.DoString(R"(
+    sizes = {}
+    VersionManager.maxDownloadGroup = 2
+    VersionManager.GetDownloadSize("art", function(size) sizes[#sizes + 1] = size end)
+    VersionManager.Download("art")
+    VersionManager.InitDownloadStatusAndCallBack()
+    waiter = VersionManager.GetPreloadResDownloadSize()
+    known = VersionManager.HasGroup("art") and not VersionManager.HasGroup("nope")
+    path = VersionManager.GroupConfigPath
+  )");
+  StepUntil([] { return VersionManager::GetDownloadProgress("art") >= 100; });
+  using testing::LuaEval;
+  EXPECT_TRUE(LuaEval<bool>(state, "known"));
+  EXPECT_TRUE(LuaEval<bool>(state, "waiter.isDone"));
+  EXPECT_EQ(LuaEval<std::string>(state, "path"), "Assets/Arts/Config/Runtime/GroupInfoConfig.asset");
+  EXPECT_GT(LuaEval<double>(state, "sizes[1]"), 0);
+  EXPECT_GT(LuaEval<double>(state, "VersionManager.preloadResDownloadSize.totalSize"), 0);
+  EXPECT_EQ(LuaEval<double>(state, "VersionManager.GetDownloadProgress('art')"), 100);
+  EXPECT_EQ(events_->events, (std::vector<std::string>{"Method=DownloadInitFinish", "Method=DownloadInitFinish",
+                                                       "Method=DonwloadFinish,group=art"}));
 }
 
 }  // namespace
