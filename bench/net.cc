@@ -1,12 +1,14 @@
 // The network transport beside plain baselines, each pair in the same run:
 //   aes_framing  framing a 1 KB body with AES-128-ECB (OutputPacket::BufferData) beside raw EVP
-//                encryption of the same bytes
+//                encryption of the same bytes with one context keyed once and re-armed per message
 //   echo         1 KB encrypted packets echoed over loopback with 256 in flight through the whole
 //                path (send queue, framing, send thread, dev server, receive thread, event queue,
 //                TickClient every 1 ms, handler) beside a minimal client and server doing the same
 //                framed, encrypted echo over plain blocking sockets
 //   http_get     1,000 small GETs to a local server through CorvanaHttpClient (4 at a time, results
-//                delivered once per frame) beside the same GETs one after the other with libcurl
+//                delivered once per frame) beside the same GETs with libcurl's multi interface, also 4
+//                at a time, with the same request headers (Accept-Encoding of every decoder libcurl
+//                has, no User-Agent), so both sides get the same compressed replies
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -23,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/base/logger.h"
 #include "engine/base/log.h"
@@ -65,17 +68,18 @@ BENCHMARK(BM_Net_aes_framing)->Name("BM_Net/aes_framing");
 void BM_Baseline_aes_framing(benchmark::State& state) {
   const std::string body(1024, 'b');
   std::string out(body.size() + 16, '\0');
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
+                     nullptr);
   for (auto _ : state) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int n = 0, m = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
-                       nullptr);
+    EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nullptr);
     EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
                       reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
     EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &m);
-    EVP_CIPHER_CTX_free(ctx);
     benchmark::DoNotOptimize(out.data());
   }
+  EVP_CIPHER_CTX_free(ctx);
   state.SetBytesProcessed(state.iterations() * 1024);
 }
 BENCHMARK(BM_Baseline_aes_framing)->Name("BM_Baseline/aes_framing");
@@ -235,19 +239,47 @@ size_t Discard(char*, size_t size, size_t count, void*) {
   return size * count;
 }
 
+CURL* NewGet(const std::string& url) {
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // as the engine's web requests
+  return curl;
+}
+
 void BM_Baseline_http_get(benchmark::State& state) {
   tabla::devserver::HttpSide http_side;
   http_side.Start(0);
   const std::string url = "http://127.0.0.1:" + std::to_string(http_side.port()) + "/hello";
-  CURL* curl = curl_easy_init();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  CURLM* multi = curl_multi_init();
+  std::vector<CURL*> handles;
+  for (int i = 0; i < kGetsInFlight; ++i) handles.push_back(NewGet(url));
   for (auto _ : state) {
-    for (int i = 0; i < kGets; ++i) {
-      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("request failed");
+    int started = 0, done = 0, running = 0;
+    for (CURL* h : handles) {
+      curl_multi_add_handle(multi, h);
+      ++started;
+    }
+    while (done < kGets) {
+      curl_multi_perform(multi, &running);
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        if (msg->data.result != CURLE_OK) state.SkipWithError("request failed");
+        ++done;
+        CURL* h = msg->easy_handle;
+        curl_multi_remove_handle(multi, h);
+        if (started < kGets) {
+          curl_multi_add_handle(multi, h);
+          ++started;
+        }
+      }
+      if (done < kGets) curl_multi_poll(multi, nullptr, 0, 5, nullptr);
     }
   }
-  curl_easy_cleanup(curl);
+  for (CURL* h : handles) curl_easy_cleanup(h);
+  curl_multi_cleanup(multi);
   state.SetItemsProcessed(state.iterations() * kGets);
 }
 BENCHMARK(BM_Baseline_http_get)->Name("BM_Baseline/http_get")->Unit(benchmark::kMillisecond)->UseRealTime();

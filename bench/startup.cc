@@ -1,9 +1,11 @@
 // The host's start and its run-state frame, on the demo app under the virtual clock.
 //
-// BM_Startup/<road>: from the first frame to the scripts' "Main", on a first start (new build: data
-// wipe and language copy) and on a start of the same build. The counters give the frames and the
-// virtual seconds it took (the start-up states' own waits come to about 0.4 s); the measured time is
-// the host's real work beside those waits.
+// BM_Startup/<road>: the whole start as a user sees it, on the default platform (streaming assets
+// read through file:// web requests): composing the host, making the player (settings, folders,
+// preferences, the world) and loading the first scene, then the frames up to the scripts' "Main"; on
+// a first start (new build: data wipe and language copy) and on a start of the same build. The
+// counters give the frames and the virtual seconds it took (the start-up states' own waits come to
+// about 0.4 s); the measured time is the host's real work beside those waits.
 // BM_Frame/demo: one run-state frame of the demo (four modules, the demo's LuaAPI.GameUpdate, the
 // network ticks), beside BM_Frame/empty: a frame of an engine world without objects.
 #include <benchmark/benchmark.h>
@@ -34,7 +36,12 @@ class DemoHost {
     options.app = kDemo;
     options.data = folders / "data";
     options.cache = folders / "cache";
-    options.platform = engine::Platform::Desktop;
+    options.platform = engine::Platform::Android;
+    // The IP lookup goes to a closed port here rather than to a name the resolver must give up on:
+    // under the virtual clock the frame after it waits for its answer.
+    options.settings_file = folders / "settings.json";
+    engine::files::WriteText(options.settings_file,
+                             R"({"player": {"firstScene": "Init"}, "core": {"ipHost": "127.0.0.1:1"}})");
     options.virtual_clock = true;
     options.log_all = true;  // the root filters the log to errors; the listener must see "demo Main"
     player_ = std::make_unique<engine::AppPlayer>(options);
@@ -82,8 +89,8 @@ void BM_Startup(benchmark::State& state, bool same_build) {
   for (auto _ : state) {
     state.PauseTiming();
     if (!same_build) engine::files::RemoveAll(folders);
-    auto host = std::make_unique<DemoHost>(folders);
     state.ResumeTiming();
+    auto host = std::make_unique<DemoHost>(folders);
     const int ran = host->RunToMain();
     state.PauseTiming();
     if (ran < 0) {

@@ -11,6 +11,8 @@
 #include "platform/native_bridge_minimal.h"
 #include "platform/platform_setup.h"
 #include "ui/ui_setup.h"
+#include "voice/microphone_manager.h"
+#include "voice/voice_setup.h"
 
 namespace tabla {
 
@@ -20,6 +22,7 @@ void ComposeHost() {
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
+  voice::RegisterVoiceTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
@@ -28,6 +31,10 @@ void ComposeHost() {
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindContent);
   LuaBindings::Add(&BindNativeBridge);
+  LuaBindings::Add(&voice::BindVoice);
+  // Until the platform layer lets scripts register ids for native events, voice events nobody
+  // registered for reach the scripts under their names.
+  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla

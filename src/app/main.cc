@@ -3,10 +3,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,12 +25,46 @@ constexpr const char* kUsage =
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
     "                    [--settings FILE]\n"
     "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
-    "dialog confirm, dialog cancel\n";
+    "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel\n";
 
-std::atomic<bool> stop_signal{false};
+// SIGINT and SIGTERM received so far (a lock-free atomic: safe in a signal handler).
+std::atomic<int> stop_signals{0};
 
 void OnSignal(int) {
-  stop_signal = true;
+  stop_signals.fetch_add(1);
+}
+
+// How long the scripts have to return, after a stop signal and then after the interrupt.
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// Watches for stop signals until `done`: the first ends the player after the current frame; a
+// second one, or a run that has not ended kStopGrace later, interrupts the scripts; a run that has
+// still not ended kStopGrace after that (a script loop the interrupt cannot reach) ends the process
+// at once with the interrupted status.
+void WatchStopSignals(engine::AppPlayer& player, const std::atomic<bool>& done) {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> stopping, interrupted;
+  while (!done) {
+    const int signals = stop_signals.load();
+    const auto now = Clock::now();
+    if (signals > 0 && !stopping) {
+      stopping = now;
+      player.RequestStop();
+    }
+    if (stopping && !interrupted && (signals > 1 || now - *stopping >= kStopGrace)) {
+      std::fprintf(
+          stderr, "tabla-player: %s; interrupting the scripts\n",
+          signals > 1 ? "a second stop signal" : "the scripts did not return within 2 s of the stop signal");
+      interrupted = now;
+      player.Interrupt();
+    }
+    if (interrupted && now - *interrupted >= kStopGrace) {
+      std::fprintf(stderr, "tabla-player: the scripts did not stop when interrupted; exiting at once\n");
+      std::fflush(nullptr);
+      std::_Exit(engine::AppPlayer::kInterruptedStatus);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -127,18 +164,21 @@ int main(int argc, char** argv) {
   tabla::ComposeHost();
   try {
     engine::AppPlayer player(options);
-    player.LoadFirstScene();
+    // The stop signals are watched from here on, so that a script stuck while the first scene loads
+    // is interrupted as well.
     std::atomic<bool> done{false};
-    std::thread reader(ReadCommands, std::ref(player), std::cref(done));
-    std::thread watcher([&] {
-      while (!done) {
-        if (stop_signal) player.RequestStop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    });
-    int status = player.Run();
+    std::thread watcher(WatchStopSignals, std::ref(player), std::cref(done));
+    std::thread reader;
+    int status = 1;
+    try {
+      player.LoadFirstScene();
+      reader = std::thread(ReadCommands, std::ref(player), std::cref(done));
+      status = player.Run();
+    } catch (const engine::PlayerError& e) {
+      std::fprintf(stderr, "tabla-player: %s\n", e.what());
+    }
     done = true;
-    reader.join();
+    if (reader.joinable()) reader.join();
     watcher.join();
     return status;
   } catch (const engine::PlayerError& e) {

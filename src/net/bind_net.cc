@@ -1,14 +1,14 @@
 #include "net/bind_net.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 
+#include "core/base/script_map.h"
+#include "core/lua/bind_routines.h"
 #include "engine/lua/binding.h"
 #include "engine/scene/routine.h"
 #include "engine/web/web_request.h"
@@ -125,9 +125,7 @@ void BindHttpArgument(lua::Binder& bind) {
                                                  std::move(api));
                     }>()
       .Property<&A::CommandID>("CommandID")
-      .Property<[](const A& a) {
-        return std::map<std::string, std::string>(a.Args().begin(), a.Args().end());
-      }>("Args")
+      .Property<[](const A& a) { return ScriptMap::OfTexts(a.Args()); }>("Args")
       .Field<&A::Protocol>("Protocol")
       .Field<&A::Host>("Host")
       .Field<&A::Port>("Port")
@@ -137,13 +135,28 @@ void BindHttpArgument(lua::Binder& bind) {
               lua::Select<void(const std::string&, double)>(&A::addArgument)>("addArgument");
 }
 
-// Routines cross as opaque values of engine::Routine; the class is made here, unreachable by name,
-// unless the engine's bindings named it before.
-void DeclareRoutine(lua::State& state) {
-  lua_State* L = state.L();
-  if (lua::FindClass(L, lua::TypeKey<engine::Routine>())) return;
-  lua::detail::DeclareClass(L, lua::TypeKey<engine::Routine>(), lua::detail::RegistryName<engine::Routine>(),
-                            typeid(engine::Routine), lua::ClassKind::kRecord, "Routine", /*global=*/false);
+// The engine's web request, as far as the scripts need it to prepare a request for
+// CorvanaHttpClient.request, wait for it with coroutine.www and read its outcome.
+void BindWebRequest(lua::Binder& bind) {
+  using W = engine::WebRequest;
+  bind.Class<W>("Engine.WebRequest")
+      .StaticMethod<[](std::string url) { return W::Get(std::move(url)); }>("Get")
+      .StaticMethod<[](std::string url) { return W::Head(std::move(url)); }>("Head")
+      .StaticMethod<[](std::string url, std::string body, std::string content_type) {
+        return W::Post(std::move(url), std::move(body), std::move(content_type));
+      }>("Post")
+      .Method<&W::SetRequestHeader>("SetRequestHeader")
+      .Property<&W::timeout, lua::Select<void(int)>(&W::set_timeout)>("timeout")
+      .Method<&W::Abort>("Abort")
+      .Property<&W::isDone>("isDone")
+      .Property<&W::isNetworkError>("isNetworkError")
+      .Property<&W::isHttpError>("isHttpError")
+      .Property<&W::responseCode>("responseCode")
+      .Property<&W::error>("error")
+      .Property<&W::text>("text")
+      .Property<&W::bytes>("bytes")
+      .Property<&W::url>("url")
+      .Method<&W::GetResponseHeader>("GetResponseHeader");
 }
 
 WebRequestPtr Required(WebRequestPtr www) {
@@ -201,12 +214,14 @@ void BindDelegateTypes(lua::Binder& bind) {
 }  // namespace
 
 void BindNet(engine::lua::State& state) {
+  BindScriptMap(state);
   lua::Binder bind(state);
   BindPacket(bind);
   BindTcpClient(bind);
   BindNetRTT(bind);
   BindHttpArgument(bind);
-  DeclareRoutine(state);
+  BindRoutines(state);
+  BindWebRequest(bind);
   BindHttpClient(bind);
   BindDelegateTypes(bind);
 }

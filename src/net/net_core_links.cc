@@ -45,19 +45,23 @@ void RelayDetection(const std::string& res) {
   CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.Invoke(res);
 }
 
-// The facades' handler fields forward to whichever links are installed; subscribed once.
+template <class D, class F>
+void AddOnce(D& delegate, F relay) {
+  delegate.Remove(relay);
+  delegate.Add(relay);
+}
+
+// The facades' handler fields forward to the link relays; each relay is on them once, however
+// often the links are installed.
 void SubscribeRelays() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   tcp::TcpClient& tcp = *tcp::TcpClient::Instance();
-  tcp.ReceiveTcpHanler.Add(&RelayPacket);
-  tcp.TcpErrorHandler.Add(&RelayTcpError);
+  AddOnce(tcp.ReceiveTcpHanler, &RelayPacket);
+  AddOnce(tcp.TcpErrorHandler, &RelayTcpError);
   net::CorvanaHttpClient& http = *net::CorvanaHttpClient::Instance();
-  http.ReceiveHttpHandler.Add(&RelayHttp);
-  http.ReceiveHttpBytesHandler.Add(&RelayHttpBytes);
-  http.HttpErrorHandler.Add(&RelayHttpError);
-  http.ReceiveNetDetectionHandler.Add(&RelayDetection);
+  AddOnce(http.ReceiveHttpHandler, &RelayHttp);
+  AddOnce(http.ReceiveHttpBytesHandler, &RelayHttpBytes);
+  AddOnce(http.HttpErrorHandler, &RelayHttpError);
+  AddOnce(http.ReceiveNetDetectionHandler, &RelayDetection);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/child_process.h"
+#include "support/media_python.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 using tabla::testing::ChildProcess;
 using tabla::testing::ReadFile;
 using tabla::testing::RunCommand;
+using tabla::testing::RunPython;
+using tabla::testing::ShellQuote;
 using tabla::testing::TempDir;
 using tabla::testing::WriteFile;
 
@@ -65,6 +69,40 @@ TEST_F(HostPlayerTest, TheDemoStartsTheHostAndKeepsItsDataOnTheSameBuild) {
   EXPECT_TRUE(Has(out, "(start 1 since the last wipe)")) << out;
 }
 
+// On the default platform start-up reads the streaming assets through web requests: under the virtual
+// clock each one is delivered in the frame after it was sent, so two runs log the same lines in the
+// same frames (a heartbeat marks each frame; wall-clock stamps are masked).
+TEST_F(HostPlayerTest, TwoVirtualClockRunsOfTheDemoLogTheSameFrameForFrame) {
+  WriteFile(app / "Scenes/Init.scene",
+            R"({"objects": [{"name": "Frame", "components": [{"$type": "Heartbeat", "interval": 0.0333333,
+      "message": "frame"}]}, {"name": "TablaClient", "components": [{"$type": "TablaClient"}]}]})");
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}|\d{1,2}:\d{2}:\d{2}(\.\d+)?)");
+  std::string runs[2];
+  for (std::string& out : runs) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove_all(dir / "cache");
+    ASSERT_EQ(Run("--virtual-clock --frames 150 --log-all", "true", &out), 0) << out;
+    out = std::regex_replace(out, stamp, "<time>");
+  }
+  for (const char* line : {"FSMState change AppStartup --> AppUpdate", "FSMState change AppUpdate --> AppRun",
+                           "游戏开始运行", "demo GameUpdate 90 ", "frame 150"})
+    EXPECT_TRUE(Has(runs[0], line)) << line << "\n" << runs[0];
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(HostPlayerTest, GarbagePreferencesAreMovedAsideAndTheHostStarts) {
+  WriteFile(dir / "data/PlayerPrefs.sqlite", std::string(4096, '\x17'));
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --frames 60 --log-all", "true", &out), 0) << out;
+  EXPECT_TRUE(Has(out, "[error] The preferences in " + (dir / "data/PlayerPrefs.sqlite").string())) << out;
+  EXPECT_TRUE(Has(out, "游戏开始运行")) << out;
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+    kept |= entry.path().filename().string().starts_with("PlayerPrefs.sqlite.bad-") &&
+            ReadFile(entry.path()) == std::string(4096, '\x17');
+  EXPECT_TRUE(kept) << "the bad file is kept aside";
+}
+
 TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
   std::string out;
@@ -77,9 +115,12 @@ TEST_F(HostPlayerTest, WithoutLogAllTheHostPassesOnlyErrors) {
 
 TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   std::string out;
-  ASSERT_EQ(
-      Run("--platform desktop --seconds 20 --log-all", "sleep 2; echo key escape; sleep 1; echo quit", &out),
-      0);
+  // The key goes once the scripts run (a loaded machine may take longer than any fixed wait).
+  ASSERT_EQ(Run("--platform desktop --seconds 60 --log-all",
+                After("demo LuaAPI.Tcp.OnStart", "key escape") + "; " +
+                    After("demo LuaAPI.Native.OnNotify demo.escape", "quit"),
+                &out),
+            0);
   EXPECT_TRUE(Has(out, "demo LuaAPI.Native.OnNotify demo.escape nil")) << out;
 
   std::filesystem::remove(app / "content/Assets/Scripts_lua/Main.lua");
@@ -117,6 +158,35 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
     EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
   EXPECT_FALSE(Has(out, "[error]")) << out;
   EXPECT_FALSE(Has(out, "demo-key-0123456")) << "the key is never logged";
+}
+
+// The demo's voice message: the player hears a WAV file, the v key records three seconds, the scripts
+// decode the message and play it, and the speaker writes what was played.
+TEST_F(HostPlayerTest, TheVKeyRecordsDecodesAndPlaysAVoiceMessage) {
+  const auto played = dir / "data/speaker/0001-vc.wav";
+  // The key goes in once the scripts listen; the run ends once the speaker has written the play.
+  const std::string feed = "echo mic " +
+                           ShellQuote(std::string(TABLA_SOURCE_DIR) + "/tests/data/voice/hello16k.wav") +
+                           "; " + After("demo Main", "key v") + "; for i in $(seq 600); do test -f " +
+                           ShellQuote(played.string()) + " && break; sleep 0.05; done; echo quit";
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all", feed, &out), 0) << out;
+  EXPECT_TRUE(Has(out, "StopRecording recordingTime= 3")) << out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("demo voice: VoiceData length 3, (\\d+) bytes"))) << out;
+  // Wideband frames at quality 4: 32 bytes of payload in a record of 42, about 150 of them.
+  const int bytes = std::stoi(m[1]);
+  EXPECT_EQ(bytes % 42, 0) << bytes;
+  EXPECT_GT(bytes / 42, 140) << bytes;
+  EXPECT_TRUE(Has(out, "demo voice: clip vc of 48000 samples at 16000 Hz")) << out;
+  EXPECT_FALSE(Has(out, "[error]")) << out;
+
+  std::string wav;
+  ASSERT_EQ(RunPython("import sys, wave\nw = wave.open(sys.argv[1])\n"
+                      "print(w.getframerate(), w.getnframes(), w.getnchannels(), w.getsampwidth())\n",
+                      {played.string()}, &wav),
+            0);
+  EXPECT_EQ(wav, "16000 48000 1 2\n");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(BindNetTest, EveryBoundNameIsReachableAsSpelled) {
       {"rtt.CheckDiscardList", "function"},
       {"rtt.OnDestroy", "function"},
       {"arg.CommandID", "string"},
-      {"arg.Args", "table"},
+      {"arg.Args", "userdata"},
       {"arg.Protocol", "string"},
       {"arg.Host", "string"},
       {"arg.Port", "number"},
@@ -304,6 +304,8 @@ TEST_F(BindNetTest, HttpArgumentFormsFieldsAndArgumentTexts) {
   EXPECT_EQ(made->URL(), "https://example.test:8443/v1/x");
   EXPECT_EQ(made->ArgumentText(), "n=3&f=0.1&s=12&big=1000000000000000&neg=-2.5");
   EXPECT_EQ(Text("made_args.n .. made_args.f .. made_args.s .. made_args.neg"), "30.112-2.5");
+  // In the order the names were added.
+  EXPECT_EQ(Text("table.concat(made_args.Keys, ',') .. ' ' .. made_args.Count"), "n,f,s,big,neg 5");
 }
 
 TEST_F(BindNetTest, PacketsCrossTheSendOverloadsAndTheHandlers) {

@@ -121,5 +121,26 @@ TEST_F(ClientTest, DisconnectCancelsAConnectThatHangs) {
   EXPECT_TRUE(log.Containing("Client Recv").empty());
 }
 
+// A process that exits with connections open (threads blocked reading, or woken by a disconnect just
+// before) ends their threads before the exit tears the log down: the exit hook registered first runs
+// last and finds none left.
+TEST(ClientExitTest, ConnectionThreadsEndBeforeTheProcessTearsDown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(+[] { std::_Exit(Client::RunningThreads() == 0 ? 0 : 3); });
+        Listener listener(8);
+        auto open = std::make_unique<Client>();
+        auto closing = std::make_unique<Client>();
+        open->Connect("127.0.0.1", listener.port());
+        closing->Connect("127.0.0.1", listener.port());
+        PollUntil([&] { return open->Connected() && closing->Connected(); });
+        closing->Disconnect();
+        open.release();  // still connected at exit
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace tabla::tcp

@@ -1,6 +1,11 @@
 // The connection facade against the dev server's scripted misbehaviour.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "game_server.h"
 #include "tcp_client_fixture.h"
 
 namespace tabla::tcp {
@@ -145,6 +150,39 @@ TEST_F(DevServerTest, APeerThatStopsReadingHitsTheSendTimeOut) {
   EXPECT_EQ(errors, std::vector<std::string>{"Disconnect"});
   EXPECT_EQ(log.Containing("Send: stream.Write exception: the write timed out after 5000 ms").size(), 1u);
   EXPECT_FALSE(tcp->isConnected());
+}
+
+// Connects to 127.0.0.1:port and reads until the server closes; false when it cannot connect.
+bool ConnectAndReadToTheEnd(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  char buffer[256];
+  while (ok && recv(fd, buffer, sizeof buffer, 0) > 0) {
+  }
+  close(fd);
+  return ok;
+}
+
+// Every ended session is joined and its socket closed while the server runs, without waiting for
+// the next connection: a long run holds only its live sessions.
+TEST(GameServerTest, EndedSessionsAreJoinedAndTheirSocketsClosedAtOnce) {
+  const int sockets_before = testing::OpenSocketCount();
+  devserver::GameServerOptions options;
+  options.key = "0123456789abcdef";
+  options.close_after = 0;
+  options.max_connections = 4;
+  devserver::GameServer server(options);
+  server.Start();
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(ConnectAndReadToTheEnd(server.port())) << i;
+  EXPECT_TRUE(testing::PollUntil([&] { return server.sessions() == 0; }));
+  EXPECT_TRUE(testing::PollUntil([&] { return testing::OpenSocketCount() == sockets_before + 1; }))
+      << testing::OpenSocketCount() - sockets_before << " sockets open beside the listener";
+  server.Stop();
+  EXPECT_EQ(testing::OpenSocketCount(), sockets_before);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/base/coroutine_manager.h"
@@ -244,6 +245,68 @@ TEST_F(HttpClientTest, RequestWithCallbacksQueuesNothing) {
   ASSERT_TRUE(testing::PollUntil([&] { return calls.size() == 2; }, [&] { world.Step(); }));
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (std::vector<std::string>{"fail HTTP/1.1 500 Internal Server Error", "ok 200"}));
+  EXPECT_EQ(http->QueuedResults(), 0u);
+}
+
+// Handlers run one result at a time: one that throws is logged, and the results behind it are still
+// delivered in the same call, none of them twice.
+TEST_F(HttpClientTest, AThrowingHandlerLosesNoOtherResult) {
+  http->ReceiveHttpHandler.Add(HttpEventHandler::BindCallable([](const std::string& id, const std::string&) {
+    if (id == "b") throw std::runtime_error("handler of b failed");
+  }));
+  for (const char* id : {"a", "b", "c"}) http->postChinese(Argument(id, "form"));
+  ASSERT_EQ(http->QueuedResults(), 3u);
+  http->releaseMessage();
+  http->releaseMessage();
+  std::vector<std::string> ids;
+  for (const auto& r : results) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(http->QueuedResults(), 0u);
+  EXPECT_EQ(log.Messages(engine::LogType::Exception), std::vector<std::string>{"handler of b failed"});
+}
+
+// Scripts reach web servers only: other schemes fail before anything is read or sent.
+TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsAreFetched) {
+  CorvanaHttpArgument file("arg", "file", "", 80, "etc/passwd");
+  http->get(file);
+  http->get("file", "file:///etc/passwd");
+  http->get("upper", "FILE:///etc/passwd");
+  http->get("bare", "/etc/passwd");
+  http->post("ftp", "ftp://127.0.0.1/x", "data");
+  http->getRedirectURL("r", "file:///etc/passwd");
+  std::vector<std::string> calls;
+  CoroutineManager::AddCoroutine(http->request(
+      engine::WebRequest::Get("file:///etc/passwd"), [&](engine::WebRequest&) { calls.push_back("ok"); },
+      [&](engine::WebRequest& w) { calls.push_back("fail " + w.error()); }));
+  http->get("web", Url("/api"));
+  ASSERT_TRUE(DeliverUntil(7));
+  const std::string refused = "HttpClient error : Only http and https URLs are allowed";
+  EXPECT_EQ(results, (std::vector<Result>{{"error:arg", refused, false},
+                                          {"error:file", refused, false},
+                                          {"error:upper", refused, false},
+                                          {"error:bare", refused, false},
+                                          {"error:ftp", refused, false},
+                                          {"redirect:r", "file:///etc/passwd", false},
+                                          {"web", "GET /api", false}}));
+  EXPECT_EQ(calls, std::vector<std::string>{"fail Request aborted"});
+  EXPECT_EQ(Seen(), "GET /api");
+  for (const auto& r : results) EXPECT_EQ(r.value.find("root:"), std::string::npos) << r.id;
+}
+
+// Routines in flight when the client is destroyed end without touching it (ASan would see it).
+TEST_F(HttpClientTest, RoutinesInFlightEndQuietlyWhenTheClientGoes) {
+  http->get("get", Url("/api"));
+  http->getRedirectURL("redirect", Url("/plain"));
+  world.Step();
+  CorvanaHttpClient::Destroy();
+  std::vector<std::string> seen = {Seen(), Seen()};  // the peer answers them side by side
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"GET /api", "HEAD /plain"}));
+  for (int i = 0; i < 20; ++i) {
+    world.web().WaitForDelivery(10ms);
+    world.Step();
+  }
+  http = CorvanaHttpClient::getInstance();
   EXPECT_EQ(http->QueuedResults(), 0u);
 }
 

@@ -302,5 +302,27 @@ TEST_F(PacketTest, CipherAgreesWithOpensslBothWays) {
   }
 }
 
+// One keyed cipher serves message after message: each is re-armed from scratch, also after one that
+// failed half-way, so no state of a message leaks into the next.
+TEST_F(PacketTest, AKeyedCipherStartsEachMessageAfresh) {
+  AesEcb cipher(kKey);
+  const std::string bad_padding = OpensslAesEcb(kKey, std::string(15, 'x') + '\0', false).substr(0, 16);
+  const std::string theirs = OpensslAesEcb(kKey, std::string(40, 'r'), false);
+  std::string out = "head";
+  cipher.EncryptAppend(std::string(20, 'a'), &out);
+  EXPECT_THROW(cipher.Decrypt(bad_padding), CipherError);
+  EXPECT_THROW(cipher.Decrypt(theirs.substr(0, 31)), CipherError);
+  EXPECT_EQ(cipher.Decrypt(theirs), std::string(40, 'r'));
+  EXPECT_THROW(cipher.Decrypt(theirs.substr(0, 32)), CipherError);  // no padding block
+  cipher.EncryptAppend("", &out);
+  EXPECT_EQ(out, "head" + OpensslAesEcb(kKey, std::string(20, 'a'), false) + OpensslAesEcb(kKey, "", false));
+  EXPECT_TRUE(cipher.HasKey(kKey));
+  EXPECT_FALSE(cipher.HasKey("fedcba9876543210"));
+  // The per-thread cipher of the free functions follows a change of key.
+  EXPECT_EQ(AesEcbDecrypt(kKey, theirs), std::string(40, 'r'));
+  EXPECT_THROW(AesEcbDecrypt("fedcba9876543210", theirs), CipherError);
+  EXPECT_EQ(AesEcbDecrypt(kKey, theirs), std::string(40, 'r'));
+}
+
 }  // namespace
 }  // namespace tabla::tcp

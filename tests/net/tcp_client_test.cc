@@ -138,20 +138,28 @@ TEST_F(TcpClientTest, AReconnectClosesThePreviousConnectionSilently) {
   ASSERT_TRUE(TickUntil([&] { return received.size() == 1; }));
 }
 
-TEST_F(TcpClientTest, AHandlerThatThrowsEndsOnlyThatTick) {
+// A handler that throws is logged; the packets behind it and the queued sends still go in that tick.
+TEST_F(TcpClientTest, AHandlerThatThrowsDelaysNothing) {
   auto peer = StartPeer();
   ASSERT_TRUE(ConnectTo(peer->Number("tcp")));
-  bool thrown = false;
-  tcp->ReceiveTcpHanler.Add(TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>&) {
-    if (!thrown) {
-      thrown = true;
-      throw std::runtime_error("handler failure");
-    }
+  tcp->ReceiveTcpHanler.Add(TcpInputDelegate::BindCallable([&](const std::shared_ptr<InputPacket>& p) {
+    if (p->CommandID() == 1) throw std::runtime_error("handler failure");
+  }));
+  tcp->SendTcpHanler.Add(TcpOutputDelegate::BindCallable([&](const std::shared_ptr<OutputPacket>& p) {
+    if (p->CommandID() == 1) throw std::runtime_error("send handler failure");
   }));
   TcpClient::sendPbf(1, "one");
   TcpClient::sendPbf(2, "two");
-  ASSERT_TRUE(TickUntil([&] { return received.size() == 2; }));
-  EXPECT_EQ(log.Containing("TcpClient.TickClient exception: handler failure").size(), 1u);
+  tcp->TickClient();
+  EXPECT_EQ(sent.size(), 2u);
+  ASSERT_TRUE(testing::PollUntil([&] { return tcp->client()->ReceiveQueueCount() == 2; }));
+  TcpClient::sendPbf(3, "three");
+  tcp->TickClient();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].body, "two");
+  EXPECT_EQ(sent.size(), 3u);
+  EXPECT_EQ(log.Messages(engine::LogType::Exception),
+            (std::vector<std::string>{"send handler failure", "handler failure"}));
 }
 
 TEST_F(TcpClientTest, UndecryptableContentIsLostAndLaterEventsWait) {

@@ -1,5 +1,6 @@
 // A child process for tests: started with an argument vector (no shell), its first line of standard
-// output read at start; killed and reaped on destruction.
+// output read at start; killed and reaped on destruction. Lines are read whole: a line still being
+// written when a read gives up is kept for the next read.
 #pragma once
 
 #include <fcntl.h>
@@ -8,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tabla::testing {
@@ -50,19 +53,34 @@ class ChildProcess {
     const size_t at = first_line_.find(key + "=");
     return at == std::string::npos ? -1 : std::stoi(first_line_.substr(at + key.size() + 1));
   }
-  // The next line of output, empty at the end or after `limit`.
+  // The next whole line of output, without its "\n"; at the end of the output what is left of the
+  // last line. Empty after `limit`: the bytes of a line that has not ended yet stay buffered, and a
+  // later call returns the whole line.
   std::string ReadLine(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string line;
     for (;;) {
+      const size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return line;
+      }
+      if (ended_) return std::exchange(pending_, std::string());
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return line;
+      if (left.count() <= 0) return {};
       pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return line;
-      char c;
-      if (read(out_, &c, 1) != 1 || c == '\n') return line;
-      line += c;
+      const int ready = poll(&p, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return {};
+      char buffer[4096];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ended_ = true;
+        continue;
+      }
+      pending_.append(buffer, static_cast<size_t>(n));
     }
   }
 
@@ -70,6 +88,8 @@ class ChildProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string first_line_;
+  std::string pending_;  // read, not yet returned
+  bool ended_ = false;
 };
 
 }  // namespace tabla::testing

@@ -1,6 +1,8 @@
 // Helpers for tests of the Lua runtime: an in-memory script source and evaluation of Lua expressions.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +37,30 @@ class LuaMemorySource : public engine::lua::ScriptSource {
   std::map<std::string, std::string> assets_;
   std::map<std::string, bool> unreadable_;
   int contains_calls_ = 0;
+};
+
+// Wraps a state's allocator while it lives: once a limit is set, every allocation above it fails.
+class LimitedAllocator {
+ public:
+  explicit LimitedAllocator(lua_State* L) : L_(L) {
+    real_ = lua_getallocf(L, &real_ud_);
+    lua_setallocf(L, &Allocate, this);
+  }
+  ~LimitedAllocator() { lua_setallocf(L_, real_, real_ud_); }
+
+  void set_limit(size_t limit) { limit_ = limit; }
+
+ private:
+  static void* Allocate(void* ud, void* ptr, size_t old_size, size_t new_size) {
+    auto* self = static_cast<LimitedAllocator*>(ud);
+    if (new_size > self->limit_ && new_size > old_size) return nullptr;
+    return self->real_(self->real_ud_, ptr, old_size, new_size);
+  }
+
+  lua_State* L_;
+  lua_Alloc real_ = nullptr;
+  void* real_ud_ = nullptr;
+  size_t limit_ = std::numeric_limits<size_t>::max();
 };
 
 // The value of a Lua expression, evaluated in `state`.

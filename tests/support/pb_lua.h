@@ -1,12 +1,14 @@
-// A Lua state for the pb tests: the standard libraries, "pb" in package.preload and required into the
-// global `pb`, and a global `same(a, b)` that compares two values deeply and returns true, or false and
-// the path of the first difference. Header-only: only the Lua-linked tests include it.
+// A Lua state for the pb tests: the standard libraries, "pb" and its companion modules in
+// package.preload, "pb" required into the global `pb`, a global `same(a, b)` that compares two values
+// deeply and returns true, or false and the path of the first difference, and `plain(t)`, a copy of a
+// defaults table without its __index. Header-only: only the Lua-linked tests include it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/pb/pb.h"
 
@@ -18,8 +20,18 @@ class PbLua {
     luaL_openlibs(L_);
     lua_getglobal(L_, "package");
     lua_getfield(L_, -1, "preload");
-    lua_pushcfunction(L_, luaopen_pb);
-    lua_setfield(L_, -2, "pb");
+    const std::pair<const char*, lua_CFunction> modules[] = {
+        {"pb", luaopen_pb},
+        {"pb.io", luaopen_pb_io},
+        {"pb.buffer", luaopen_pb_buffer},
+        {"pb.slice", luaopen_pb_slice},
+        {"pb.conv", luaopen_pb_conv},
+        {"pb.unsafe", luaopen_pb_unsafe},
+    };
+    for (const auto& [name, open] : modules) {
+      lua_pushcfunction(L_, open);
+      lua_setfield(L_, -2, name);
+    }
     lua_pop(L_, 2);
     const std::string error = Run(R"lua(
       pb = require "pb"
@@ -41,6 +53,12 @@ class PbLua {
         return true
       end
       _G.same = function(a, b) return same(a, b, "") end
+      -- A defaults table without its __index (which is the table itself).
+      _G.plain = function(t)
+        local r = {}
+        for k, v in pairs(t) do if k ~= "__index" then r[k] = v end end
+        return r
+      end
     )lua");
     EXPECT_EQ(error, "");
   }

@@ -40,7 +40,7 @@ std::string RefusingPort::Url(std::string_view path) const {
   return LoopbackUrl(port_, path);
 }
 
-RawHttpPeer::RawHttpPeer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+RawHttpPeer::RawHttpPeer(std::string reply) : fd_(socket(AF_INET, SOCK_STREAM, 0)), reply_(std::move(reply)) {
   port_ = BindLoopback(fd_, true);
   thread_ = std::thread([this] { Serve(); });
 }
@@ -78,8 +78,7 @@ void RawHttpPeer::Serve() {
       wanted = head_end + 4 + length;
     }
   }
-  const std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-  send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+  if (!reply_.empty()) send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
   close(client);
 }
 

@@ -1,7 +1,7 @@
 // Plain-socket peers on 127.0.0.1 for web tests, where a real server would hide what a client did:
 //   RefusingPort  a port that refuses connections (bound, never listening) for as long as it lives
 //   RawHttpPeer   takes one connection, keeps the request exactly as it came (head and body),
-//                 answers "200 OK" with an empty body and closes
+//                 sends its reply bytes (by default "200 OK" with an empty body) and closes
 #pragma once
 
 #include <string>
@@ -27,7 +27,8 @@ class RefusingPort {
 
 class RawHttpPeer {
  public:
-  RawHttpPeer();
+  static constexpr std::string_view kOk = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  explicit RawHttpPeer(std::string reply = std::string(kOk));
   ~RawHttpPeer();
   RawHttpPeer(const RawHttpPeer&) = delete;
   RawHttpPeer& operator=(const RawHttpPeer&) = delete;
@@ -41,6 +42,7 @@ class RawHttpPeer {
 
   int fd_;
   int port_ = 0;
+  std::string reply_;
   std::string received_;
   std::thread thread_;
 };

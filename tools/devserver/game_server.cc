@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "net/tcp/aes_ecb.h"
 #include "net/tcp/little_endian.h"
@@ -48,12 +50,15 @@ std::string BurstBody(int i) {
 
 struct GameServer::Session {
   explicit Session(int f) : fd(f) {}
-  ~Session() { close(fd); }
+  ~Session() { Close(); }
   const int fd;
-  std::string key;
+  std::unique_ptr<tcp::AesEcb> cipher;  // keyed once, for the whole connection
+  std::thread thread;
+  std::atomic<bool> finished{false};
   std::mutex mu;
   std::condition_variable stopped;
   bool stop = false;
+  bool closed = false;
 
   bool WriteAll(std::string_view bytes) {
     size_t done = 0;
@@ -75,13 +80,20 @@ struct GameServer::Session {
     }
     return true;
   }
+  // Wakes the session's thread: a held connection stops waiting, a blocked read returns.
   void End() {
-    {
-      std::lock_guard lock(mu);
-      stop = true;
-    }
+    std::lock_guard lock(mu);
+    stop = true;
     stopped.notify_all();
+    if (!closed) shutdown(fd, SHUT_RDWR);
+  }
+  // Closes the descriptor once; End() never touches it afterwards (the number may be reused).
+  void Close() {
+    std::lock_guard lock(mu);
+    if (closed) return;
+    closed = true;
     shutdown(fd, SHUT_RDWR);
+    close(fd);
   }
 };
 
@@ -92,6 +104,7 @@ GameServer::~GameServer() {
 }
 
 void GameServer::Start() {
+  if (!options_.key.empty()) tcp::AesEcb check(options_.key);  // a bad key fails here, not per session
   listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0) throw std::runtime_error("devserver: socket failed");
   const int one = 1;
@@ -119,31 +132,51 @@ void GameServer::Stop() {
   if (stopping_.exchange(true)) return;
   if (accept_thread_.joinable()) accept_thread_.join();
   if (listen_fd_ >= 0) close(listen_fd_);
-  std::vector<std::thread> threads;
+  std::vector<std::shared_ptr<Session>> sessions;
   {
     std::lock_guard lock(mu_);
-    for (auto& s : sessions_) s->End();
-    threads.swap(threads_);
+    sessions.swap(sessions_);
   }
-  for (auto& t : threads) t.join();
+  for (auto& s : sessions) s->End();
+  for (auto& s : sessions)
+    if (s->thread.joinable()) s->thread.join();
+}
+
+size_t GameServer::sessions() const {
   std::lock_guard lock(mu_);
-  sessions_.clear();
+  return sessions_.size();
+}
+
+void GameServer::JoinFinished() {
+  std::vector<std::shared_ptr<Session>> finished;
+  {
+    std::lock_guard lock(mu_);
+    auto done = std::stable_partition(sessions_.begin(), sessions_.end(),
+                                      [](const auto& s) { return !s->finished.load(); });
+    finished.assign(std::make_move_iterator(done), std::make_move_iterator(sessions_.end()));
+    sessions_.erase(done, sessions_.end());
+  }
+  for (auto& s : finished) s->thread.join();
 }
 
 void GameServer::AcceptLoop() {
   while (!stopping_.load()) {
+    JoinFinished();
     pollfd p{listen_fd_, POLLIN, 0};
     if (poll(&p, 1, 50) <= 0) continue;
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    JoinFinished();
     auto session = std::make_shared<Session>(fd);
     std::lock_guard lock(mu_);
-    sessions_.erase(
-        std::remove_if(sessions_.begin(), sessions_.end(), [](const auto& s) { return s.use_count() == 1; }),
-        sessions_.end());
     if (static_cast<int>(sessions_.size()) >= options_.max_connections) continue;  // closed by ~Session
-    sessions_.push_back(session);
-    threads_.emplace_back([this, session] { Serve(session); });
+    try {
+      session->thread = std::thread([this, session] { Serve(session); });
+    } catch (const std::system_error& e) {
+      std::fprintf(stderr, "devserver: refusing a connection: %s\n", e.what());
+      continue;
+    }
+    sessions_.push_back(std::move(session));
   }
 }
 
@@ -154,15 +187,16 @@ void GameServer::Serve(std::shared_ptr<Session> session) {
   if (options_.stop_reading) {
     std::unique_lock lock(session->mu);
     session->stopped.wait(lock, [&] { return session->stop; });
-    return;
+  } else {
+    Echo(*session);
   }
-  Echo(*session);
-  shutdown(session->fd, SHUT_RDWR);
+  session->Close();
+  session->finished = true;
 }
 
 void GameServer::Greet(Session& session) {
   if (!options_.key.empty()) {
-    session.key = options_.key;
+    session.cipher = std::make_unique<tcp::AesEcb>(options_.key);
     session.WriteAll(Frame(static_cast<std::uint16_t>(options_.key_command), 0, 0, options_.key));
   }
   for (std::int32_t length : options_.send_lengths) {
@@ -194,7 +228,12 @@ void GameServer::Echo(Session& session) {
     const bool encrypted = (content[6] & 1) != 0 && size > 10;
     std::string body = content.substr(10);
     try {
-      if (encrypted) body = tcp::AesEcbEncrypt(session.key, tcp::AesEcbDecrypt(session.key, body));
+      if (encrypted) {
+        if (!session.cipher) throw tcp::CipherError("an encrypted frame before any key");
+        const std::string plain = session.cipher->Decrypt(body);
+        body.clear();
+        session.cipher->EncryptAppend(plain, &body);
+      }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "devserver: closing a connection: %s\n", e.what());
       return;

@@ -13,8 +13,9 @@
 // above 0) and holds the connection until stopped; otherwise it echoes, closing the connection after
 // close_after frames when that is 0 or more. A frame it cannot read or decrypt closes the connection.
 //
-// At most max_connections at once (more are closed at once). Stop() (also by the destructor) ends
-// every connection and joins every thread.
+// At most max_connections at once (more are closed at once). A session that ends closes its socket at
+// once; the accept thread joins finished sessions as it goes, so a long run holds only live ones.
+// Stop() (also by the destructor) ends every connection and joins every thread.
 #pragma once
 
 #include <atomic>
@@ -47,12 +48,15 @@ class GameServer {
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
-  // Binds 127.0.0.1 and starts accepting; throws std::runtime_error when it cannot listen.
+  // Binds 127.0.0.1 and starts accepting; throws std::runtime_error when it cannot listen or the key
+  // is not 16, 24 or 32 bytes.
   void Start();
   void Stop();
   int port() const { return port_; }
   // Frames echoed so far, over all connections.
   long echoed() const { return echoed_.load(); }
+  // Sessions whose thread has not been joined yet.
+  size_t sessions() const;
 
  private:
   struct Session;
@@ -60,6 +64,7 @@ class GameServer {
   void Serve(std::shared_ptr<Session> session);
   void Greet(Session& session);
   void Echo(Session& session);
+  void JoinFinished();
 
   const GameServerOptions options_;
   int listen_fd_ = -1;
@@ -67,9 +72,8 @@ class GameServer {
   std::atomic<bool> stopping_{false};
   std::atomic<long> echoed_{0};
   std::thread accept_thread_;
-  std::mutex mu_;
+  mutable std::mutex mu_;
   std::vector<std::shared_ptr<Session>> sessions_;
-  std::vector<std::thread> threads_;
 };
 
 // The content of burst frame i, as the server sends it.

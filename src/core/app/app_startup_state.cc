@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -40,15 +42,21 @@ std::int32_t RandomStamp() {
   return pick(device);
 }
 
+// A value as the error texts quote it: at most 64 bytes.
+std::string Quoted(std::string_view text) {
+  constexpr size_t kShown = 64;
+  return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+}
+
 // Int32.Parse of the value's text: a JSON integer, or a text holding one.
-std::int32_t ParseInt32(const nlohmann::json& value) {
+std::int32_t ParseInt32(const nlohmann::json& value, const std::string& file) {
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  size_t used = 0;
-  const long long parsed = std::stoll(text, &used);
-  if (used != text.size() || parsed < std::numeric_limits<std::int32_t>::min() ||
-      parsed > std::numeric_limits<std::int32_t>::max())
-    throw std::invalid_argument("timestamp is not a 32-bit integer: " + text);
-  return static_cast<std::int32_t>(parsed);
+  std::int32_t parsed = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, parsed);
+  if (text.empty() || error != std::errc() || stop != end)
+    throw std::invalid_argument(file + ": the timestamp " + Quoted(text) + " is not a 32-bit integer");
+  return parsed;
 }
 
 std::string Upper(std::string code) {
@@ -127,7 +135,7 @@ engine::Routine AppStartupState::StartTest(std::weak_ptr<void> life) {
 
 engine::Routine AppStartupState::GetAppTimeStamp(std::weak_ptr<void> life) {
   const std::string path = engine::Application::streamingAssetsPath() + "/" + "AppVersion.txt";
-  std::string content;
+  std::optional<std::string> content;
   std::exception_ptr unreadable;
   if (engine::Application::isAndroid()) {
     auto request = engine::WebRequest::Get(StreamingAssetUrl(path));
@@ -145,7 +153,8 @@ engine::Routine AppStartupState::GetAppTimeStamp(std::weak_ptr<void> life) {
   }
   try {
     if (unreadable) std::rethrow_exception(unreadable);
-    TakeTimeStamp(content);
+    if (!content) throw std::runtime_error(path + ": the file cannot be read");
+    TakeTimeStamp(path, *content);
   } catch (const std::exception& e) {
     appTimeStamp = RandomStamp();
     CrashReport::Report("InitFaild", kPrefix + LocalDateTimeText() + e.what(),
@@ -154,10 +163,11 @@ engine::Routine AppStartupState::GetAppTimeStamp(std::weak_ptr<void> life) {
   }
 }
 
-void AppStartupState::TakeTimeStamp(const std::string& content) {
-  const nlohmann::json data = nlohmann::json::parse(content);
-  if (!data.is_object()) throw std::invalid_argument("AppVersion.txt does not hold a JSON object");
-  if (auto it = data.find("timestamp"); it != data.end()) appTimeStamp = ParseInt32(*it);
+void AppStartupState::TakeTimeStamp(const std::string& file, const std::string& content) {
+  const nlohmann::json data = nlohmann::json::parse(content, nullptr, false);
+  if (data.is_discarded() || !data.is_object())
+    throw std::invalid_argument(file + ": " + Quoted(content) + " is not a JSON object");
+  if (auto it = data.find("timestamp"); it != data.end()) appTimeStamp = ParseInt32(*it, file);
 }
 
 engine::Routine AppStartupState::RecoverAppFile() {
@@ -198,11 +208,12 @@ engine::Routine AppStartupState::CopyRawAssetToPath(std::string sourcePath, std:
       Logger::Infor("ReleaseResources  file is wrong ::" + request->error());
       co_return;
     }
-    engine::files::WriteBytes(des, request->bytes());
+    // A copy of a packaged file: replaced whole, not synced (the next start can copy it again).
+    engine::files::WriteAtomic(des, request->bytes(), engine::files::Sync::kNo);
     co_await engine::NextFrame();
   } else {
     if (engine::files::Exists(sourcePath)) {
-      engine::files::Copy(sourcePath, des);
+      engine::files::Copy(sourcePath, des, engine::files::Sync::kNo);
     } else {
       Logger::Warning(FormatText("[CopyRawAssetToPath] 找不到当前源文件({0})，复制失败", {sourcePath}));
     }

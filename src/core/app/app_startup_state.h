@@ -46,7 +46,8 @@ class AppStartupState final : public CorvanaFSMState {
   engine::Routine StartTest(std::weak_ptr<void> life);
   engine::Routine GetAppTimeStamp(std::weak_ptr<void> life);
   engine::Routine RecoverAppFile();
-  void TakeTimeStamp(const std::string& content);
+  // Throws a text naming `file` and the value it could not use.
+  void TakeTimeStamp(const std::string& file, const std::string& content);
   bool NeedsLanguageRefresh() const;
 
   CorvanaFSMStateMachine* machine_;

@@ -10,16 +10,6 @@
 
 namespace tabla {
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 void ReportStartupFailure(std::string_view prefix, const std::exception_ptr& error, std::string_view stack,
                           std::string_view dialog_text) {
   const std::string message = ExceptionText(error);
@@ -28,6 +18,7 @@ void ReportStartupFailure(std::string_view prefix, const std::exception_ptr& err
                               &TablaClient::QuitApplication, &TablaClient::QuitApplication, "", "");
   CrashReport::Report("InitFaild", head + message, stack);
   Logger::Error(message);
+  TablaClient::QuitWithoutDialogs();
 }
 
 }  // namespace tabla

@@ -21,6 +21,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 #include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
 
 namespace tabla {
 namespace {
@@ -84,6 +85,13 @@ void TablaClient::UpdateProgress(const std::string& info, float progress, bool i
 void TablaClient::AbortErrorHandler(const std::string& tipsStr) {
   TipsManagerLink::Get().Push("AError", tipsStr, &QuitApplication, &QuitApplication, "", "");
   CoroutineManager::StopAllCoroutine();
+  QuitWithoutDialogs();
+}
+
+void TablaClient::QuitWithoutDialogs() {
+  // With nothing to show the dialog (its buttons only quit) the host would wait for ever showing
+  // nothing: the dialog's text is in the log, and the host quits.
+  if (!TipsManagerLink::IsInstalled()) QuitApplication();
 }
 
 void TablaClient::QuitApplication() {
@@ -96,13 +104,25 @@ void TablaClient::ChangeState(unsigned state) {
 
 void TablaClient::ResetProcessState() {
   isInitSDK_ = false;
-  sdkBehaviourObjs_.clear();
   updateProgress.Clear();
 }
 
 // ---- start ----
 
+void TablaClient::Awake() {
+  for (TablaClient* other : engine::World::Require().FindObjectsOfType<TablaClient>(true)) {
+    if (other == this || !other->accepted_ || other->gameObject()->destroy_pending()) continue;  // going away
+    refused_ = true;
+    Logger::Error("TablaClient on \"" + gameObject()->name() + "\" refused: \"" +
+                  other->gameObject()->name() + "\" already holds the root component TablaClient");
+    engine::Destroy(this);
+    return;
+  }
+  accepted_ = true;
+}
+
 void TablaClient::Start() {
+  if (refused_) return;
   CoroutineManager::AddCoroutine(UpdateManagerLink::Get().RequestVersionInfo(false),
                                  "UpdateManager.RequestVersionInfo");
   PanelManagerLink::Get().CreatePanel(TablaConst::LoadingViewPath, "Loading", false);
@@ -140,8 +160,10 @@ engine::Routine TablaClient::InitSDK(engine::Handle<TablaClient> self) {
       self->AddNamedComponent("LogManager", &self->logM_);
   }
   if (isInitSDK_) co_await engine::NextFrame();
-  sdkBehaviourObjs_ = SDKWrappersLink::Get().Wrappers();
-  for (ISDKBehaviour* wrapper : sdkBehaviourObjs_) {
+  // The routine outlives its root when the root is destroyed: it walks its own list.
+  const std::vector<ISDKBehaviour*> wrappers = SDKWrappersLink::Get().Wrappers();
+  if (self) self->sdkBehaviourObjs_ = wrappers;
+  for (ISDKBehaviour* wrapper : wrappers) {
     // A wrapper that fails to start must not keep the host on the loading screen.
     try {
       wrapper->OnInit();
@@ -173,6 +195,7 @@ engine::Routine TablaClient::InitGameState(engine::Handle<TablaClient> self) {
 }
 
 void TablaClient::Update() {
+  if (refused_) return;
   if (isInitSDK_ && isInitFSM_) fsm_->Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
   ResourceManagerLink::Get().Update();
 }
@@ -180,7 +203,9 @@ void TablaClient::Update() {
 // ---- pause and resume ----
 
 void TablaClient::OnApplicationPause(bool isPause) {
-  for (ISDKBehaviour* wrapper : sdkBehaviourObjs_) wrapper->OnApplicationPause(isPause);
+  if (refused_) return;
+  const std::vector<ISDKBehaviour*> wrappers = sdkBehaviourObjs_;
+  for (ISDKBehaviour* wrapper : wrappers) wrapper->OnApplicationPause(isPause);
   ApplicationStateChange(isPause);
   if (!isPause) SDKWrappersLink::Get().FacebookActivateApp();
 }
@@ -208,13 +233,14 @@ void TablaClient::ApplicationStateChange(bool isPause) {
 // ---- destroy ----
 
 void TablaClient::OnDestroy() {
+  if (refused_) return;
   GuardStep("RemoveAllModules", [this] { RemoveAllModules(); });
   GuardStep("FSM.Release", [this] {
     if (fsm_) fsm_->Release();
   });
   GuardStep("TcpClient.disConnect", [] { TcpClientLink::Get().disConnect(); });
-  for (ISDKBehaviour* wrapper : sdkBehaviourObjs_)
-    GuardStep("SDK OnDestroy", [wrapper] { wrapper->OnDestroy(); });
+  const std::vector<ISDKBehaviour*> wrappers = sdkBehaviourObjs_;
+  for (ISDKBehaviour* wrapper : wrappers) GuardStep("SDK OnDestroy", [wrapper] { wrapper->OnDestroy(); });
 }
 
 }  // namespace tabla

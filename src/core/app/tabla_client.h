@@ -20,8 +20,12 @@
 // Destroy, each step guarded so that one failure does not skip the others: the modules are
 // released, the current state is left, the connection is closed, each wrapper's OnDestroy.
 //
-// The registry keeps modules in the order they were added. isInitSDK and the wrapper list are
-// process-wide: a second root in the same process waits a frame and starts the wrappers again.
+// One root at a time: a TablaClient created while another live one exists is refused when it awakes
+// (an error naming both scene objects) and destroys itself without touching the running root's state.
+//
+// The registry keeps modules in the order they were added. isInitSDK is process-wide: a root made
+// after an earlier one was destroyed waits a frame and starts the wrappers again. Each root walks its
+// own copy of the wrapper list, so a routine of a destroyed root never walks a list another replaced.
 #pragma once
 
 #include <memory>
@@ -64,7 +68,10 @@ class TablaClient final : public engine::Component, public IGameModuleManager {
   static void UpdateProgress(const std::string& info, float progress, bool isDownload,
                              const std::string& sizeStr, const std::string& speedStr);
   // The fatal dialog "AError" whose buttons quit; then every routine of the routine host stops.
+  // Without a dialog layer the text goes to the error log and the host quits.
   static void AbortErrorHandler(const std::string& tipsStr);
+  // Quits when no dialog layer is installed (after a fatal dialog nothing can show).
+  static void QuitWithoutDialogs();
   static void QuitApplication();
   void ChangeState(unsigned state);
   void OnRelease() {}
@@ -83,12 +90,15 @@ class TablaClient final : public engine::Component, public IGameModuleManager {
   const std::string& ipCountryCode() const { return ipCountryCode_; }
   double ipTime() const { return ipTime_; }
   static bool isInitSDK() { return isInitSDK_; }
-  static const std::vector<ISDKBehaviour*>& sdkBehaviourObjs() { return sdkBehaviourObjs_; }
+  const std::vector<ISDKBehaviour*>& sdkBehaviourObjs() const { return sdkBehaviourObjs_; }
+  // True for a second root that was refused when it awoke.
+  bool refused() const { return refused_; }
 
-  // Back to the process's start: no SDK start-up seen, no wrappers, no listeners (tests).
+  // Back to the process's start: no SDK start-up seen, no listeners (tests).
   static void ResetProcessState();
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -113,10 +123,12 @@ class TablaClient final : public engine::Component, public IGameModuleManager {
   std::string ipCountryCode_;
   double ipTime_ = 0;
   std::vector<std::shared_ptr<IGameModule>> modules_;
+  std::vector<ISDKBehaviour*> sdkBehaviourObjs_;
+  bool accepted_ = false;  // awoke as the one root
+  bool refused_ = false;
 
   static inline engine::Handle<TablaClient> instance_;
   static inline bool isInitSDK_ = false;
-  static inline std::vector<ISDKBehaviour*> sdkBehaviourObjs_;
 };
 
 }  // namespace tabla

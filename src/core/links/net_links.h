@@ -1,7 +1,8 @@
 // What the host core calls of the network layer: the connection facade (TcpClient) and the HTTP
 // client (CorvanaHttpClient). The handler fields are relays: the installed implementation forwards
-// the real fields' calls into them, and the core subscribes to the relays. Defaults: nothing to
-// tick, nothing to deliver.
+// the real fields' calls into them, and the core subscribes to the relays. They belong to the link
+// slot, not to an implementation, so subscriptions hold whenever and however often the network
+// layer is installed. Defaults: nothing to tick, nothing to deliver.
 #pragma once
 
 #include <string>
@@ -25,8 +26,8 @@ class TcpClientLink : public Link<TcpClientLink> {
   // Hands received connection events and packets to the handlers and flushes the send queue.
   virtual void TickClient() {}
 
-  engine::Delegate<void(const PacketView& packet)> ReceiveTcpHanler;
-  engine::Delegate<void(const std::string& error)> TcpErrorHandler;
+  static inline engine::Delegate<void(const PacketView& packet)> ReceiveTcpHanler;
+  static inline engine::Delegate<void(const std::string& error)> TcpErrorHandler;
 };
 
 class CorvanaHttpClientLink : public Link<CorvanaHttpClientLink> {
@@ -35,13 +36,14 @@ class CorvanaHttpClientLink : public Link<CorvanaHttpClientLink> {
   virtual void releaseMessage() {}
 
   // (request id, text result)
-  engine::Delegate<void(const std::string& id, const std::string& json)> ReceiveHttpHandler;
+  static inline engine::Delegate<void(const std::string& id, const std::string& json)> ReceiveHttpHandler;
   // (request id, bytes result)
-  engine::Delegate<void(const std::string& id, const std::string& bytes)> ReceiveHttpBytesHandler;
+  static inline engine::Delegate<void(const std::string& id, const std::string& bytes)>
+      ReceiveHttpBytesHandler;
   // (url, error text)
-  engine::Delegate<void(const std::string& url, const std::string& error)> HttpErrorHandler;
+  static inline engine::Delegate<void(const std::string& url, const std::string& error)> HttpErrorHandler;
   // The network diagnosis result JSON.
-  engine::Delegate<void(const std::string& res)> ReceiveNetDetectionHandler;
+  static inline engine::Delegate<void(const std::string& res)> ReceiveNetDetectionHandler;
 };
 
 }  // namespace tabla

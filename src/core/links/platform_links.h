@@ -1,10 +1,12 @@
 // What the host core and the other layers call of the platform layer: the SDK wrappers, the device
-// plugin and the device facade. Defaults (no platform layer): no wrappers, API level 0, no crash
-// workaround, no package install, no native events, unlimited free disk space, no settings screens.
+// plugin, the device facade and the app's Java helper class. Defaults (no platform layer): no
+// wrappers, API level 0, no crash workaround, no package install, no native events, unlimited free
+// disk space, no settings screens and no Java side (a host that is not an Android device).
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -64,6 +66,16 @@ class NativeUtilsLink : public Link<NativeUtilsLink> {
   virtual void OpenSysSetting() {}
   // This app's page in the system settings; throws what the platform throws.
   virtual void OpenAppDetailsSetting() {}
+};
+
+// com.quenlix.util.Util, the app's Java helper class (static calls). Off Android there is no Java side
+// and every call throws, as the engine's Java bridge does there.
+class JavaUtilLink : public Link<JavaUtilLink> {
+ public:
+  // RequestRecordPermission(): asks the user for the record-audio permission; no result.
+  virtual void RequestRecordPermission() {
+    throw std::runtime_error("com.quenlix.util.Util.RequestRecordPermission: no Java side on this platform");
+  }
 };
 
 }  // namespace tabla

@@ -24,15 +24,14 @@ class PanelManagerLink : public Link<PanelManagerLink> {
   }
 };
 
-// TipsManager: the queue of confirm and cancel dialogs, shown one at a time.
+// TipsManager: the queue of confirm and cancel dialogs, shown one at a time. Default: nothing can
+// show a dialog, so the first one of each id is logged as an error with its content (a user must
+// see these; the log is all that is left).
 class TipsManagerLink : public Link<TipsManagerLink> {
  public:
   virtual void Push(const std::string& id, const std::string& content, std::function<void()> confirmEvent,
                     std::function<void()> cancelEvent, const std::string& confirmBtnText,
-                    const std::string& cancenlBtnText) {
-    (void)id, (void)content, (void)confirmEvent, (void)cancelEvent, (void)confirmBtnText,
-        (void)cancenlBtnText;
-  }
+                    const std::string& cancenlBtnText);
 };
 
 // UIEventHandle: the static callbacks of the UI event registry, or null.

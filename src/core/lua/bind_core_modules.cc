@@ -1,4 +1,5 @@
 // The core's own script-facing classes of the root and the modules (see lua_bindings.h).
+#include "core/lua/bind_routines.h"
 #include "core/lua/lua_bindings.h"
 #include "core/lua/lua_game_object_bridge.h"
 #include "core/lua/lua_module.h"
@@ -36,6 +37,7 @@ void BindDelegateTypes(lua::Binder& bind) {
 }  // namespace
 
 void BindCoreModules(lua::State& state) {
+  BindRoutines(state);
   lua::Binder bind(state);
   BindDelegateTypes(bind);
   bind.Class<InputManager>("InputManager")

@@ -1,8 +1,10 @@
 #include "core/lua/bind_core_services.h"
 
 #include "core/base/logger.h"
+#include "core/base/script_map.h"
 #include "core/config/app_const.h"
 #include "core/config/app_data.h"
+#include "core/config/editor_const.h"
 #include "core/config/persistent_data_mgr.h"
 #include "core/config/tabla_const.h"
 #include "core/text/multi_language_util.h"
@@ -15,11 +17,6 @@ namespace tabla {
 namespace {
 
 namespace lua = engine::lua;
-using PlainMap = std::map<std::string, std::string>;
-
-PlainMap Plain(const TextMap& map) {
-  return PlainMap(map.begin(), map.end());
-}
 
 void BindTablaConst(lua::Binder& bind) {
   using C = TablaConst;
@@ -77,6 +74,11 @@ void BindAppConst(lua::Binder& bind) {
       .StaticProperty<&C::SocketPort, &C::SetSocketPort>("SocketPort")
       .StaticProperty<&C::SocketAddress, &C::SetSocketAddress>("SocketAddress")
       .StaticProperty<&C::FrameworkRoot>("FrameworkRoot");
+}
+
+void BindEditorTables(lua::Binder& bind) {
+  bind.Class<EditorConst>("EditorConst");
+  bind.Class<EditorUtils>("EditorUtils");
 }
 
 void BindUtil(lua::Binder& bind) {
@@ -207,15 +209,17 @@ void BindLanguages(lua::Binder& bind) {
   bind.Class<L>("CorvanaLabelLanguageData")
       .Field<&L::language>("language")
       .Property<[](const L& data) {
-        std::map<std::string, PlainMap> sections;
-        for (const auto& [name, labels] : data.allLabelData) sections.emplace(name, Plain(labels));
+        auto sections = std::make_shared<ScriptMap>();
+        for (const auto& [name, labels] : data.allLabelData) {
+          sections->Add(name, ScriptValue::Record(ScriptMap::OfTexts(labels)));
+        }
         return sections;
       }>("allLabelData")
       .StaticField<&L::keyValPattern>("keyValPattern");
   using M = MultiLanguageUtil;
   bind.Class<M>("MultiLanguageUtil")
       .StaticMethod<[](std::string_view path, std::string_view language) {
-        return Plain(M::FindLableInfoByPath(path, language));
+        return ScriptMap::OfTexts(M::FindLableInfoByPath(path, language));
       }>("FindLableInfoByPath")
       .StaticMethod<&M::ReadLanguageLabelInfo>("ReadLanguageLabelInfo")
       .StaticMethod<&M::GetCSLocalizableText>("GetCSLocalizableText")
@@ -229,9 +233,11 @@ void BindLanguages(lua::Binder& bind) {
 }  // namespace
 
 void BindCoreServices(engine::lua::State& state) {
+  BindScriptMap(state);
   lua::Binder bind(state);
   BindTablaConst(bind);
   BindAppConst(bind);
+  BindEditorTables(bind);
   BindUtil(bind);
   BindRecords(bind);
   BindLogger(bind);

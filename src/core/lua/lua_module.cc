@@ -41,18 +41,25 @@ void LuaModule::Subscribe(engine::Delegate<Sig>* source, typename engine::Delega
   unsubscribe_.push_back([source, handler] { source->Remove(handler); });
 }
 
+template <class L, class Sig>
+void LuaModule::Follow(engine::Delegate<Sig>* (L::*source)(),
+                       typename engine::Delegate<Sig>::Function handler) {
+  follows_.push_back(L::Follow(source, engine::Delegate<Sig>::Bind(handler)));
+}
+
 void LuaModule::Unsubscribe() {
   for (auto& remove : unsubscribe_) remove();
   unsubscribe_.clear();
+  follows_.clear();
 }
 
 bool LuaModule::Initialize(IGameModuleManager*) {
-  UIEventHandleLink& ui = UIEventHandleLink::Get();
-  Subscribe(ResourceManagerLink::Get().InitCallBack(), &AssetLoadedFinish);
-  Subscribe(VersionManagerLink::Get().InitCallBack(), &AssetLoadedFinish);
-  Subscribe(ui.object2Handle(), &HandleUIEvent);
-  Subscribe(ui.objectHandle(), &HandleUIClickEvent);
-  Subscribe(ui.objectVector2Handle(), &HandleObjectVector2Event);
+  // Delegates of higher layers are followed through their links, whenever those are installed.
+  Follow(&ResourceManagerLink::InitCallBack, &AssetLoadedFinish);
+  Follow(&VersionManagerLink::InitCallBack, &AssetLoadedFinish);
+  Follow(&UIEventHandleLink::object2Handle, &HandleUIEvent);
+  Follow(&UIEventHandleLink::objectHandle, &HandleUIClickEvent);
+  Follow(&UIEventHandleLink::objectVector2Handle, &HandleObjectVector2Event);
   Subscribe(&NativeModule::FloatCallBack, &HandleNativeFloatEvent);
   Subscribe(&NativeModule::NullCallBack, &HandleNativeNullEvent);
   Subscribe(&NativeModule::ObjectNotify, &HandleNativeObjectEvent);
@@ -60,9 +67,9 @@ bool LuaModule::Initialize(IGameModuleManager*) {
   Subscribe(&LuaGameObjectBridge::gameobjectNotify, &HandleGameObjectNotify);
   Subscribe(&GuestureCheck::pressNotify, &HandleGuesturePressEvent);
   Subscribe(&GuestureCheck::dragNotify, &HandleGuestureDragEvent);
-  Subscribe(ui.onCollisionEnter(), &HandleGameObject2Event);
-  Subscribe(ColorGameDataGeneraterLink::Get().onColorDataGenerate(), &AssetLoadedFinish);
-  Subscribe(PlinkoBallManagerLink::Get().onBallDownOver(), &HandleGameObjectBallDownOver);
+  Follow(&UIEventHandleLink::onCollisionEnter, &HandleGameObject2Event);
+  Follow(&ColorGameDataGeneraterLink::onColorDataGenerate, &AssetLoadedFinish);
+  Follow(&PlinkoBallManagerLink::onBallDownOver, &HandleGameObjectBallDownOver);
   InitStart();
   return true;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/base/corvana_delegates.h"
+#include "core/base/link.h"
 #include "core/links/net_links.h"
 #include "core/modules/i_game_module.h"
 #include "engine/lua/binding.h"
@@ -85,12 +86,15 @@ class LuaModule final : public IGameModule {
  private:
   template <class Sig>
   void Subscribe(engine::Delegate<Sig>* source, typename engine::Delegate<Sig>::Function handler);
+  template <class L, class Sig>
+  void Follow(engine::Delegate<Sig>* (L::*source)(), typename engine::Delegate<Sig>::Function handler);
   void Unsubscribe();
   template <class... A>
   static void Forward(const char* function, A&&... args);
 
   std::unique_ptr<engine::lua::State> lua_;
   std::vector<std::function<void()>> unsubscribe_;
+  std::vector<LinkSubscription> follows_;
 
   static inline LuaModule* instance_ = nullptr;
 };

@@ -18,21 +18,16 @@ void GuestureCheck::OnDragEnd(engine::GameObject* go) {
 
 void GuestureCheck::Start() {
   if (gameObject()->destroy_pending()) return;  // a duplicate, going away
-  UICameraLink& ui = UICameraLink::Get();
-  if (auto* press = ui.onPress()) press->Add(&GuestureCheck::OnPress);
-  if (auto* start = ui.onDragStart()) start->Add(&GuestureCheck::OnDragStart);
-  if (auto* end = ui.onDragEnd()) end->Add(&GuestureCheck::OnDragEnd);
-  listening_ = true;
+  using Press = UICameraLink::PressNotice;
+  using Drag = UICameraLink::DragNotice;
+  notices_.push_back(UICameraLink::Follow(&UICameraLink::onPress, Press::Bind(&GuestureCheck::OnPress)));
+  notices_.push_back(
+      UICameraLink::Follow(&UICameraLink::onDragStart, Drag::Bind(&GuestureCheck::OnDragStart)));
+  notices_.push_back(UICameraLink::Follow(&UICameraLink::onDragEnd, Drag::Bind(&GuestureCheck::OnDragEnd)));
 }
 
 void GuestureCheck::OnDestroy() {
-  if (listening_) {
-    UICameraLink& ui = UICameraLink::Get();
-    if (auto* press = ui.onPress()) press->Remove(&GuestureCheck::OnPress);
-    if (auto* start = ui.onDragStart()) start->Remove(&GuestureCheck::OnDragStart);
-    if (auto* end = ui.onDragEnd()) end->Remove(&GuestureCheck::OnDragEnd);
-    listening_ = false;
-  }
+  notices_.clear();
   SingletonComponent<GuestureCheck>::OnDestroy();
 }
 

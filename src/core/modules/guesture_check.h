@@ -4,7 +4,10 @@
 // the field has listeners. It listens from its Start until it is destroyed.
 #pragma once
 
+#include <vector>
+
 #include "core/base/corvana_delegates.h"
+#include "core/base/link.h"
 #include "core/base/singleton_component.h"
 
 namespace tabla {
@@ -29,7 +32,7 @@ class GuestureCheck final : public SingletonComponent<GuestureCheck> {
   void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  std::vector<LinkSubscription> notices_;
 };
 
 }  // namespace tabla

@@ -6,6 +6,10 @@
 
 namespace tabla {
 
+namespace {
+constexpr std::string_view kDispatchWhere = "ToolBaseModule.Execute";
+}  // namespace
+
 const std::string& ToolBaseModule::Name() const {
   static const std::string empty;
   return empty;
@@ -68,12 +72,7 @@ void ToolBaseModule::Dispatch(const std::string& type, bool has_listeners, const
   const std::vector<std::string>& ids = it->second;
   const size_t count = ids.size();
   ++depth_;
-  try {
-    for (size_t i = 0; i < count; ++i) invoke(ids[i]);
-  } catch (...) {
-    EndDispatch();
-    throw;
-  }
+  for (size_t i = 0; i < count; ++i) invoke(ids[i]);
   EndDispatch();
 }
 
@@ -82,22 +81,22 @@ void ToolBaseModule::EndDispatch() {
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::NullDelegate& callback, const std::string& type) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.Invoke(id); });
+  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::FloatDelegate& callback, const std::string& type,
                              float arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.Invoke(id, arg); });
+  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::StringDelegate& callback, const std::string& type,
                              const std::string& arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.Invoke(id, arg); });
+  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::ObjectDelegate& callback, const std::string& type,
                              const ScriptValue& arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.Invoke(id, arg); });
+  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::ClearOperation() {

@@ -3,8 +3,9 @@
 //
 // Registrations and removals asked for while a dispatch runs wait until the outermost dispatch of
 // this module ends (dispatches nest: a depth count, not a flag), and are then applied removals first,
-// registrations second, with the same warnings as when asked for directly. A listener's exception
-// ends the dispatch; the pending changes are applied and the exception propagates.
+// registrations second, with the same warnings as when asked for directly. A listener that throws is
+// logged as an exception entry ("ToolBaseModule.Execute") and the dispatch goes on: every other
+// listener and every other id is still called, once.
 //
 // Main thread only.
 #pragma once

@@ -1,7 +1,9 @@
 #include "core/text/corvana_label_language_data.h"
 
-#include <regex>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tabla {
@@ -65,6 +67,45 @@ long ReadHex(std::string_view text, size_t pos, size_t digits) {
   }
   return value;
 }
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+// Linear and without recursion: the search starts at the beginning of each CR/LF-free stretch in
+// turn; in a stretch the key ends at the last place where whitespace, "=", whitespace and a quote
+// begin and a further quote follows before the next CR or LF; the value ends at the last such quote.
+std::optional<std::pair<std::string_view, std::string_view>> MatchLabelEntry(std::string_view line) {
+  const size_t n = line.size();
+  std::vector<size_t> next_end(n + 1, n);  // first CR or LF at or after i
+  for (size_t i = n; i-- > 0;) next_end[i] = IsLineEnd(line[i]) ? i : next_end[i + 1];
+  std::vector<long> last_quote(n + 1, -1);  // last quote before i
+  for (size_t i = 0; i < n; ++i) last_quote[i + 1] = line[i] == '"' ? static_cast<long>(i) : last_quote[i];
+  for (size_t start = 0; start <= n;) {
+    const size_t end = next_end[start];
+    for (size_t key_end = std::min(end, n - (n > 0 ? 1 : 0)) + 1; key_end-- > start;) {
+      const size_t open = key_end + 3;
+      if (open >= n || !IsSpace(line[key_end]) || line[key_end + 1] != '=' || !IsSpace(line[key_end + 2]) ||
+          line[open] != '"')
+        continue;
+      const long close = last_quote[next_end[open + 1]];
+      if (close <= static_cast<long>(open)) continue;
+      return std::make_pair(line.substr(start, key_end - start),
+                            line.substr(open + 1, static_cast<size_t>(close) - open - 1));
+    }
+    if (end == n) break;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+namespace {
 
 bool IsAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -133,7 +174,6 @@ std::string UnescapeLabelText(std::string_view text) {
 
 CorvanaLabelLanguageData::CorvanaLabelLanguageData(std::string language_code, std::string_view text)
     : language(std::move(language_code)) {
-  static const std::regex pattern{std::string(keyValPattern)};
   std::vector<std::string_view> lines = SplitLines(text);
   size_t i = 0;
   while (i < lines.size()) {
@@ -145,9 +185,9 @@ CorvanaLabelLanguageData::CorvanaLabelLanguageData(std::string language_code, st
     std::string name = SectionName(line);
     TextMap entries;
     for (++i; i < lines.size() && IsEntryLine(lines[i]); ++i) {
-      std::cmatch match;
-      if (!std::regex_search(lines[i].data(), lines[i].data() + lines[i].size(), match, pattern)) continue;
-      entries[match[1].str()] = UnescapeLabelText(match[2].str());
+      const auto match = MatchLabelEntry(lines[i]);
+      if (!match) continue;
+      entries[std::string(match->first)] = UnescapeLabelText(match->second);
     }
     if (!allLabelData.emplace(name, std::move(entries)).second)
       throw std::runtime_error("label file of \"" + language + "\": section \"" + name + "\" occurs twice");

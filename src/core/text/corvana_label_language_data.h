@@ -12,8 +12,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/text/cs_localizable.h"
 
@@ -30,6 +32,11 @@ class CorvanaLabelLanguageData {
   // Section (a template path without extension) → (label path → text).
   std::map<std::string, TextMap, std::less<>> allLabelData;
 };
+
+// The key and the raw value of the first match of keyValPattern in `line`, as a backtracking
+// regular-expression search finds it ("." takes any byte but CR and LF, "\s" any of space, tab, LF,
+// VT, FF, CR), found in linear time; nullopt when there is none.
+std::optional<std::pair<std::string_view, std::string_view>> MatchLabelEntry(std::string_view line);
 
 // Undoes the escapes of a label value: \n, \r, \t, \f, \v, \a, \e, \xXX, \uXXXX, and a backslash
 // before any other character that is not a letter or digit gives that character; other pairs stay.

@@ -11,8 +11,11 @@
 #include "core/config/persistent_data_mgr.h"
 #include "core/config/tabla_const.h"
 #include "core/text/system_language.h"
+#include "core/util/relative_name.h"
+#include "core/util/streaming_asset.h"
 #include "core/util/util.h"
 #include "engine/base/files.h"
+#include "engine/scene/application.h"
 
 namespace tabla {
 namespace {
@@ -33,13 +36,24 @@ std::string AppKey(const std::string& app_name) {
   return key;
 }
 
+// A code becomes part of a file name under the language folder: one that would leave it is dropped.
+bool UsableCode(const std::string& code) {
+  try {
+    CheckNamePart(code, "language code");
+    return true;
+  } catch (const std::invalid_argument& e) {
+    Logger::Error(TablaConst::SupportLanguageFileName + ": " + e.what());
+    return false;
+  }
+}
+
 std::vector<std::string> SplitCodes(const std::string& list) {
   std::vector<std::string> codes;
   size_t start = 0;
   for (;;) {
     size_t comma = list.find(',', start);
     std::string code = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!code.empty()) codes.push_back(std::move(code));
+    if (!code.empty() && UsableCode(code)) codes.push_back(std::move(code));
     if (comma == std::string::npos) return codes;
     start = comma + 1;
   }
@@ -105,16 +119,34 @@ std::vector<std::string> MultiLanguageUtil::GetCommonLanguage() {
 }
 
 std::string MultiLanguageUtil::CSLocalizablePath(std::string_view language) {
+  CheckNamePart(language, "language code");
   return FormatText("{0}/CSLocalizable_{1}.txt", {Util::LanguageDirectory(), Upper(language)});
+}
+
+// The data folder's copy of a language file; one that does not parse is copied again from the
+// build's streaming assets (the start-up copies it from there) and read from the fresh copy.
+TextMap MultiLanguageUtil::ReadCSLocalizable(std::string_view language) {
+  const std::string path = CSLocalizablePath(language);
+  if (!engine::files::Exists(path)) return {};
+  try {
+    return ParseCSLocalizable(engine::files::ReadText(path), path);
+  } catch (const std::runtime_error& broken) {
+    const std::string source = FormatText("{0}/CSLanguage/CSLocalizable_{1}.txt",
+                                          {engine::Application::streamingAssetsPath(), Upper(language)});
+    std::optional<std::string> fresh = ReadStreamingAsset(source);
+    if (!fresh) throw;
+    TextMap texts = ParseCSLocalizable(*fresh, source);
+    engine::files::WriteAtomic(path, *fresh);
+    Logger::Error(std::string(broken.what()) + ": copied again from " + source);
+    return texts;
+  }
 }
 
 std::string MultiLanguageUtil::GetCSLocalizableText(std::string_view language, std::string_view key,
                                                     bool usedCash) {
   auto cached = csLocalizableMap.find(language);
   if (!usedCash || cached == csLocalizableMap.end()) {
-    std::string path = CSLocalizablePath(language);
-    TextMap texts;
-    if (engine::files::Exists(path)) texts = ParseCSLocalizable(engine::files::ReadText(path), path);
+    TextMap texts = ReadCSLocalizable(language);
     cached = csLocalizableMap.insert_or_assign(std::string(language), std::move(texts)).first;
   }
   auto it = cached->second.find(key);

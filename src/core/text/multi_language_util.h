@@ -7,6 +7,9 @@
 // "CSLocalizable_{CODE}.txt" per language (see cs_localizable.h). Label files come from the asset
 // package at "Assets/Arts/Config/Runtime/Language/PrefabLabelIn_{CODE}.txt".
 //
+// A code is one piece of a file name: codes of the list with "/", "\", ".." or a zero byte are
+// dropped with an error line, and CSLocalizablePath refuses them (std::invalid_argument).
+//
 // GetPlayerLanguageShort decides once: the stored "SelectLanguage" when present; otherwise the
 // system language when it is supported, else "en", stored for later starts.
 //
@@ -45,7 +48,8 @@ class MultiLanguageUtil {
   // The "common" list; empty with a warning on any failure.
   static std::vector<std::string> GetCommonLanguage();
   // Reads the language's text file unless it is cached and `usedCash` is set (a missing file caches
-  // an empty map); the text of `key` or empty text. A broken file throws (std::runtime_error).
+  // an empty map); the text of `key` or empty text. A broken copy is replaced by the streaming
+  // assets' one (an error line); when that is missing or broken too it throws (std::runtime_error).
   static std::string GetCSLocalizableText(std::string_view language, std::string_view key, bool usedCash);
   static std::shared_ptr<CorvanaLabelLanguageData> ReadLanguageLabelInfo(std::string_view language,
                                                                          bool usedCash);
@@ -56,6 +60,9 @@ class MultiLanguageUtil {
   static std::string CSLocalizablePath(std::string_view language);
   // Empties the caches and the supported list.
   static void ClearCaches();
+
+ private:
+  static TextMap ReadCSLocalizable(std::string_view language);
 };
 
 }  // namespace tabla

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/base/crash_report.h"
+#include "core/util/relative_name.h"
 #include "core/util/util.h"
 #include "engine/base/files.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Scripts name these files: they stay under the data folder.
 std::filesystem::path Resolve(const std::string& fileName) {
-  std::filesystem::path path(fileName);
-  if (path.is_absolute()) return path;
+  CheckRelativeName(fileName, "CommonUtils: the file name");
   return std::filesystem::path(CommonUtils::FileRootPath() + fileName);
 }
 

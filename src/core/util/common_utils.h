@@ -1,7 +1,8 @@
 // CommonUtils: flat JSON key files under the data folder, version comparison, MD5 and URL texts,
 // speed texts, key codes and handled-exception reports.
 //
-// Key files: a file name is relative to FileRootPath (Util::DataPath) unless absolute. Each file
+// Key files: a file name is relative to FileRootPath (Util::DataPath); an absolute name, a ".." part
+// or a zero byte is refused (std::invalid_argument) before anything is read or written. Each file
 // holds one JSON object written compactly, in key order of insertion. Flat files map text keys to
 // text values; player files map an id to an object of text keys and values. A missing file is
 // created empty on first read; an empty file counts as an empty object. File-system errors

@@ -2,7 +2,25 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
+#include "engine/web/web_request.h"
+
 namespace tabla {
+
+std::optional<std::string> ReadStreamingAsset(const std::string& path) {
+  if (engine::Application::isAndroid()) {
+    auto request = engine::WebRequest::Get(StreamingAssetUrl(path));
+    if (request->SendBlocking() != engine::WebResult::Success) return std::nullopt;
+    return request->bytes();
+  }
+  try {
+    if (!engine::files::Exists(path)) return std::nullopt;
+    return engine::files::ReadBytes(path);
+  } catch (const engine::FileError&) {
+    return std::nullopt;
+  }
+}
 
 std::string StreamingAssetUrl(const std::string& path) {
   if (path.find("://") != std::string::npos) return path;

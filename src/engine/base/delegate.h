@@ -4,7 +4,9 @@
 // times); Remove takes away its last occurrence, one at a time. Invoke calls every listener in
 // subscription order over a snapshot of the list, so listeners added or removed during the call take
 // effect on the next one; it returns the last listener's result (R{} when there is none). An exception
-// from a listener ends the call and propagates.
+// from a listener ends the call and propagates. Delivery points (where events from outside reach
+// listeners) use InvokeEach or InvokeLogged instead: a listener that throws is reported and every
+// other listener is still called, once.
 //
 // Copies share their list until one of them changes (copy-on-write), so copying and invoking never
 // allocate. Listeners compare through Matches(): free functions by address, object methods by object
@@ -13,10 +15,15 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/base/exception_text.h"
+#include "engine/base/log.h"
 
 namespace engine {
 
@@ -108,6 +115,26 @@ class Delegate<R(Args...)> {
     return list.back()->Invoke(args...);
   }
   R operator()(Args... args) const { return Invoke(args...); }
+
+  // Calls every listener (over a snapshot, like Invoke); one that throws is handed to
+  // `on_error(std::exception_ptr)` and the rest are still called. Results are dropped.
+  template <class OnError>
+  void InvokeEach(OnError&& on_error, Args... args) const {
+    const auto snapshot = list_;
+    if (!snapshot) return;
+    for (const ListenerPtr& listener : *snapshot) {
+      try {
+        listener->Invoke(args...);
+      } catch (...) {
+        on_error(CaughtException());
+      }
+    }
+  }
+  // InvokeEach that logs each failure as an exception entry, `where` as its stack trace.
+  void InvokeLogged(std::string_view where, Args... args) const {
+    InvokeEach([where](const std::exception_ptr& error) { Log::Exception(ExceptionText(error), where); },
+               args...);
+  }
 
   Delegate& operator+=(const Delegate& other) {
     if (other.empty()) return *this;

@@ -143,12 +143,12 @@ class TempSibling {
   }
 
   // Syncs and closes the temporary, renames it over the target and syncs the folder.
-  void Commit() {
-    if (::fsync(fd()) != 0) throw FileError("sync", target_, LastError());
+  void Commit(Sync sync) {
+    if (sync == Sync::kYes && ::fsync(fd()) != 0) throw FileError("sync", target_, LastError());
     CloseOrThrow(*fd_, "write", target_);
     if (::rename(path_.c_str(), target_.c_str()) != 0) throw FileError("replace", target_, LastError());
     renamed_ = true;
-    SyncFolder(FolderOf(target_), target_);
+    if (sync == Sync::kYes) SyncFolder(FolderOf(target_), target_);
   }
 
  private:
@@ -163,7 +163,7 @@ class TempSibling {
   bool renamed_ = false;
 };
 
-void CopyFile(const fs::path& from, const fs::path& to) {
+void CopyFile(const fs::path& from, const fs::path& to, Sync sync) {
   Fd in = OpenOrThrow(from, O_RDONLY, "read");
   CreateParentOf(to);
   TempSibling out(to);
@@ -177,7 +177,7 @@ void CopyFile(const fs::path& from, const fs::path& to) {
     }
     out.Write(std::string_view(buf, static_cast<size_t>(n)));
   }
-  out.Commit();
+  out.Commit(sync);
 }
 
 }  // namespace
@@ -219,11 +219,11 @@ void AppendBytes(const fs::path& path, std::string_view data) {
   CloseOrThrow(fd, "append to", path);
 }
 
-void WriteAtomic(const fs::path& path, std::string_view data) {
+void WriteAtomic(const fs::path& path, std::string_view data, Sync sync) {
   CreateParentOf(path);
   TempSibling temp(path);
   temp.Write(data);
-  temp.Commit();
+  temp.Commit(sync);
 }
 
 bool Exists(const fs::path& path) {
@@ -265,8 +265,8 @@ std::uintmax_t RemoveAll(const fs::path& path) {
   return count;
 }
 
-void Copy(const fs::path& from, const fs::path& to) {
-  if (!IsDirectory(from)) return CopyFile(from, to);
+void Copy(const fs::path& from, const fs::path& to, Sync sync) {
+  if (!IsDirectory(from)) return CopyFile(from, to, sync);
   CreateParentOf(to);
   std::error_code ec;
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);

@@ -52,9 +52,13 @@ inline void WriteText(const std::filesystem::path& path, std::string_view text) 
 }
 // Appends to the file, creating it and its parent folders.
 void AppendBytes(const std::filesystem::path& path, std::string_view data);
+// Whether a replacement is synced to the disk before and after its rename. Files the program can make
+// again (copies of packaged files) skip the syncs: a crash leaves them whole, a power loss may not.
+enum class Sync { kYes, kNo };
+
 // Writes a temporary file beside the target, syncs it, renames it over the target and syncs the
 // folder. Creates the parent folders. A replaced file keeps its permission bits.
-void WriteAtomic(const std::filesystem::path& path, std::string_view data);
+void WriteAtomic(const std::filesystem::path& path, std::string_view data, Sync sync = Sync::kYes);
 
 // Queries: false when the path is absent or cannot be examined. They follow symbolic links.
 bool Exists(const std::filesystem::path& path);
@@ -69,7 +73,7 @@ bool RemoveFile(const std::filesystem::path& path);
 std::uintmax_t RemoveAll(const std::filesystem::path& path);
 // Copies a file (replacing the target as WriteAtomic does) or a folder recursively (replacing the
 // files it meets). Creates the target's parent folders.
-void Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+void Copy(const std::filesystem::path& from, const std::filesystem::path& to, Sync sync = Sync::kYes);
 // Renames a file or folder, replacing a target file; moves across file systems by copying.
 // Creates the target's parent folders.
 void Move(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/exception_text.h"
+
 namespace engine {
 namespace {
 
@@ -53,16 +55,31 @@ void WriteSinksLocked(LogState& s, const LogEntry& e) {
   }
 }
 
-// Called without the lock held, on the main thread.
+// True while listeners run: entries they make reach the sinks only, so no listener is re-entered.
+thread_local bool in_listeners = false;
+
+// Called without the lock held, on the main thread. A listener that throws is reported on the sinks
+// and the others still get the entry.
 void Dispatch(const LogEntry& e) {
   auto& s = State();
   std::vector<ListenerSlot> listeners;
   {
     std::lock_guard lock(s.mu);
     WriteSinksLocked(s, e);
+    if (in_listeners) return;
     listeners = s.listeners;
   }
-  for (auto& l : listeners) l.fn(e);
+  in_listeners = true;
+  for (auto& l : listeners) {
+    try {
+      l.fn(e);
+    } catch (...) {
+      LogEntry failure{LogType::Exception, "a log listener threw: " + ExceptionText(std::current_exception()), {}};
+      std::lock_guard lock(s.mu);
+      WriteSinksLocked(s, failure);
+    }
+  }
+  in_listeners = false;
 }
 
 }  // namespace
@@ -178,6 +195,7 @@ bool Log::OnMainThread() {
 
 void Log::DeliverQueued() {
   auto& s = State();
+  if (in_listeners) return;  // the entries wait for the end of the current delivery
   for (;;) {
     LogEntry entry;
     {

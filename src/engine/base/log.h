@@ -4,7 +4,9 @@
 // as the filter; exceptions always pass while the log is enabled). Passing entries go to the sinks
 // (standard error, a file) and to listeners. Entries made on a thread other than the main thread are
 // queued and reach sinks and listeners when the main thread calls DeliverQueued(), so listeners only
-// ever run on the main thread. All functions are thread-safe.
+// ever run on the main thread. A listener that throws is reported on the sinks and the other
+// listeners still get the entry; entries a listener makes reach the sinks only, so no listener is
+// ever re-entered. All functions are thread-safe.
 #pragma once
 
 #include <filesystem>

@@ -11,7 +11,8 @@
 //       .Field<&TcpClient::timeout>("timeout")            // read/write
 //       .StaticField<&TcpClient::count>("Count", lua::ReadOnly)
 //       .StaticProperty<&GetLevel, &SetLevel>("Level")
-//       .StaticMethod<&TcpClient::Find>("Find");          // TcpClient.Find(...)
+//       .StaticMethod<&TcpClient::Find>("Find")           // TcpClient.Find(...)
+//       .Indexer<&TcpClient::Option>();                   // client[key] for keys that are no member
 //   bind.Enum<Direction>("SpringDirection", {{"Head", Direction::kHead}, {"Tail", Direction::kTail}});
 //   bind.Function<&Md5>("Dravik.Util.md5");
 //   bind.DelegateType<void(int, std::string)>("CorvanaDelegates.ObjectDelegate");
@@ -206,6 +207,14 @@ class ClassBuilder {
     PushThunk(L_, &detail::FieldGetter<T, M>, Qualified(name));
     detail::SetGetter(L_, cls_, name, false);
     detail::SetReadOnly(L_, cls_, name, false);
+    return *this;
+  }
+
+  // F(self, key) answers instance[key] for every key that names no member (read only).
+  template <auto F>
+  ClassBuilder& Indexer() {
+    PushThunk(L_, MethodThunkOf<T, F>(), cls_.name + "[]");
+    detail::SetIndexer(L_, cls_);
     return *this;
   }
 

@@ -21,7 +21,7 @@ enum class ClassKind { kEngineObject, kRecord };
 struct ClassInfo {
   std::string name;  // the qualified Lua name, "Velmora.TCP.TcpClient"
   const void* key = nullptr;
-  // The instance metatable's name in the registry (for luaL_testudata).
+  // The instance metatable's name in the registry.
   const char* registry_name = nullptr;
   ClassKind kind = ClassKind::kRecord;
   const ClassInfo* base = nullptr;

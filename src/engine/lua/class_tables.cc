@@ -12,14 +12,17 @@ namespace {
 
 char instance_factory_key;
 char static_factory_key;
+char indexer_key;
 
 constexpr std::string_view kInstanceFactory = R"(
-local methods, getters, setters, refuse = ...
+local methods, getters, setters, refuse, indexer_key = ...
 local function index(self, key)
   local method = methods[key]
   if method ~= nil then return method end
   local getter = getters[key]
   if getter ~= nil then return getter(self) end
+  local indexer = getters[indexer_key]
+  if indexer ~= nil then return indexer(self, key) end
   return nil
 end
 local function newindex(self, key, value)
@@ -93,6 +96,12 @@ void PushFactory(lua_State* L, char* key) {
   lua_rawget(L, LUA_REGISTRYINDEX);
 }
 
+// The key under which a class keeps its indexer in its getters table: a table no script can reach.
+void PushIndexerKey(lua_State* L) {
+  lua_pushlightuserdata(L, &indexer_key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
 void PushRefuse(lua_State* L, const ClassInfo& cls) {
   lua_pushlstring(L, cls.name.data(), cls.name.size());
   lua_pushcclosure(L, RefuseUnknownMember, 1);
@@ -128,14 +137,13 @@ void BuildClassTable(lua_State* L, ClassInfo& cls, bool global) {
 
 void BuildInstanceMetatable(lua_State* L, ClassInfo& cls) {
   luaL_newmetatable(L, cls.registry_name);
-  lua_pushlightuserdata(L, &cls);
-  lua_rawseti(L, -2, 1);
   PushFactory(L, &instance_factory_key);
   PushRef(L, cls.methods_ref);
   PushRef(L, cls.getters_ref);
   PushRef(L, cls.setters_ref);
   PushRefuse(L, cls);
-  lua_call(L, 4, 2);
+  PushIndexerKey(L);
+  lua_call(L, 5, 2);
   lua_setfield(L, -3, "__newindex");
   lua_setfield(L, -2, "__index");
   lua_pushcfunction(L, GcBox);
@@ -160,6 +168,9 @@ void LoadFactory(lua_State* L, char* key, std::string_view code, const char* nam
 }  // namespace
 
 void InitClassTables(lua_State* L) {
+  lua_pushlightuserdata(L, &indexer_key);
+  lua_newtable(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
   LoadFactory(L, &instance_factory_key, kInstanceFactory, "=(instance index)");
   LoadFactory(L, &static_factory_key, kStaticFactory, "=(class index)");
 }
@@ -219,6 +230,14 @@ void SetStaticMethod(lua_State* L, const ClassInfo& cls, const char* name) {
 
 void SetGetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {
   SetField(L, is_static ? cls.static_getters_ref : cls.getters_ref, name);
+}
+
+void SetIndexer(lua_State* L, const ClassInfo& cls) {
+  PushRef(L, cls.getters_ref);
+  PushIndexerKey(L);
+  lua_pushvalue(L, -3);
+  lua_rawset(L, -3);
+  lua_pop(L, 2);
 }
 
 void SetSetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static) {

@@ -1,7 +1,8 @@
 // The Lua tables behind a bound class, and the metamethods that read them.
 //
 // Instances: __index is a small Lua function that looks the key up in the methods table, then in the
-// getters table (calling the getter with the instance); __newindex calls the key's setter. Class
+// getters table (calling the getter with the instance), then calls the class's indexer when it has one;
+// __newindex calls the key's setter. Class
 // tables hold the static methods and the constructor raw; their __index and __newindex call static
 // getters and setters. Being Lua functions, these lookups are compiled by the JIT and only the bound
 // C++ function itself is a C call. Lookups that miss go on to the base class; unknown keys read as
@@ -29,6 +30,8 @@ void SetMethod(lua_State* L, const ClassInfo& cls, const char* name);
 void SetStaticMethod(lua_State* L, const ClassInfo& cls, const char* name);
 void SetGetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static);
 void SetSetter(lua_State* L, const ClassInfo& cls, const char* name, bool is_static);
+// Pops the function that instances call as indexer(self, key) for keys that are no member.
+void SetIndexer(lua_State* L, const ClassInfo& cls);
 // Makes writes of the member an error.
 void SetReadOnly(lua_State* L, const ClassInfo& cls, const char* name, bool is_static);
 // Pops `Class.New` (arguments from 1) and then the class table's __call (arguments from 2).

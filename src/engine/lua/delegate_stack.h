@@ -47,21 +47,29 @@ class LuaListener<R(A...)> final : public Delegate<R(A...)>::Listener {
 
 namespace detail {
 
+// A delegate value's userdata. Its tag tells it apart from every other userdata, so that no metatable
+// a script puts on something else makes the host read it as a delegate.
 template <class Sig>
 struct DelegateValue {
   Delegate<Sig> value;
+  const void* tag = TypeKey<DelegateValue>();
 };
 
 template <class Sig>
 void PushDelegateMetatable(lua_State* L);
 
 template <class Sig>
+DelegateValue<Sig>* ToDelegateValue(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(DelegateValue<Sig>))
+    return nullptr;
+  auto* value = static_cast<DelegateValue<Sig>*>(lua_touserdata(L, index));
+  return value->tag == TypeKey<DelegateValue<Sig>>() ? value : nullptr;
+}
+
+template <class Sig>
 Delegate<Sig>* ToDelegate(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-  PushDelegateMetatable<Sig>(L);
-  const bool same = lua_rawequal(L, -1, -2);
-  lua_pop(L, 2);
-  return same ? &static_cast<DelegateValue<Sig>*>(lua_touserdata(L, index))->value : nullptr;
+  DelegateValue<Sig>* value = ToDelegateValue<Sig>(L, index);
+  return value ? &value->value : nullptr;
 }
 
 }  // namespace detail
@@ -114,15 +122,18 @@ struct Stack<std::function<R(A...)>> {
 
 namespace detail {
 
+// The delegate that is argument 1 of its metamethods; a Lua error when it is none.
 template <class Sig>
-Delegate<Sig>& DelegateAt(lua_State* L, int index) {
-  return static_cast<DelegateValue<Sig>*>(lua_touserdata(L, index))->value;
+Delegate<Sig>& DelegateAt(lua_State* L) {
+  Delegate<Sig>* value = ToDelegate<Sig>(L, 1);
+  if (!value) luaL_argerror(L, 1, "delegate expected");
+  return *value;
 }
 
 template <class R, class... A>
 int CallDelegate(lua_State* L) {
-  return Protect(L, &FormatMethodArgError, [L] {
-    const Delegate<R(A...)>& value = DelegateAt<R(A...)>(L, 1);
+  const Delegate<R(A...)>& value = DelegateAt<R(A...)>(L);
+  return Protect(L, &FormatMethodArgError, [L, &value] {
     return InvokeFunction(L, 2, [&value](A... args) -> R { return value.Invoke(args...); });
   });
 }
@@ -145,22 +156,26 @@ int SubtractDelegates(lua_State* L) {
 
 template <class Sig>
 int CountDelegates(lua_State* L) {
-  lua_pushinteger(L, static_cast<lua_Integer>(DelegateAt<Sig>(L, 1).size()));
+  lua_pushinteger(L, static_cast<lua_Integer>(DelegateAt<Sig>(L).size()));
   return 1;
 }
 
 template <class Sig>
 int DelegateToString(lua_State* L) {
+  const size_t listeners = DelegateAt<Sig>(L).size();
   lua_getmetatable(L, 1);
   lua_getfield(L, -1, "__name");
   lua_pushfstring(L, "%s: %d listeners", lua_isstring(L, -1) ? lua_tostring(L, -1) : "delegate",
-                  static_cast<int>(DelegateAt<Sig>(L, 1).size()));
+                  static_cast<int>(listeners));
   return 1;
 }
 
 template <class Sig>
 int CollectDelegate(lua_State* L) {
-  std::destroy_at(static_cast<DelegateValue<Sig>*>(lua_touserdata(L, 1)));
+  if (DelegateValue<Sig>* value = ToDelegateValue<Sig>(L, 1)) {
+    value->tag = nullptr;
+    std::destroy_at(value);
+  }
   return 0;
 }
 

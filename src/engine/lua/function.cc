@@ -1,7 +1,69 @@
 #include "engine/lua/function.h"
 
+#include <string>
+
 namespace engine::lua {
 namespace detail {
+
+HostCallDepth::HostCallDepth(StateLink& link) : link_(link) {
+  if (link_.call_depth >= kMaxHostCallDepth) {
+    throw Error("calls from the host into Lua nested more than " + std::to_string(kMaxHostCallDepth) +
+                " deep (a listener or callback that calls back into what called it?)");
+  }
+  ++link_.call_depth;
+}
+
+namespace {
+
+char protected_body_key;
+
+// Calls the body, keeping what it throws.
+int RunProtectedBody(lua_State* L) {
+  auto* call = static_cast<ProtectedBody*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  try {
+    call->run(call->body);
+  } catch (...) {
+    // A Lua error raised by an API call inside the body is a foreign exception, for which
+    // current_exception() is empty: it must go on unwinding to lua_cpcall.
+    if (!std::current_exception()) throw;
+    call->error = std::current_exception();
+  }
+  return 0;
+}
+
+}  // namespace
+
+void InstallProtectedBody(lua_State* L) {
+  lua_pushlightuserdata(L, &protected_body_key);
+  lua_pushcfunction(L, RunProtectedBody);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int CallProtectedBody(lua_State* L, ProtectedBody* body) {
+  lua_pushlightuserdata(L, &protected_body_key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_iscfunction(L, -1)) {
+    lua_pop(L, 1);
+    return lua_cpcall(L, RunProtectedBody, body);
+  }
+  lua_pushlightuserdata(L, body);
+  return lua_pcall(L, 1, 0, 0);
+}
+
+std::string TracebackOf(lua_State* L, lua_State* co) {
+  std::string traceback;
+  auto trace = [&] {
+    luaL_traceback(L, co, nullptr, 0);
+    traceback = lua_tostring(L, -1);
+  };
+  try {
+    RunProtected(L, trace);
+  } catch (const Error&) {
+    // No memory left for the traceback.
+  }
+  return traceback;
+}
 
 void GrowStack(lua_State* L, int slots) {
   if (!lua_checkstack(L, slots)) throw Error("Lua stack overflow");
@@ -21,11 +83,14 @@ Function Function::FromStack(lua_State* L, int index) {
 }
 
 Thread Thread::Create(lua_State* L, const Function& function) {
-  lua_State* thread = lua_newthread(L);
-  function.Push(thread);
-  Ref ref = Ref::FromStack(L, -1);
-  lua_pop(L, 1);
-  return Thread(std::move(ref), thread);
+  Thread made;
+  auto create = [&] {
+    lua_State* thread = lua_newthread(L);
+    function.Push(thread);
+    made = Thread(Ref::FromStack(L, -1), thread);
+  };
+  detail::RunProtected(L, create);
+  return made;
 }
 
 Thread Thread::FromStack(lua_State* L, int index) {
@@ -42,17 +107,21 @@ bool Thread::resumable() const {
   return status == 0 && lua_gettop(thread_) == 1 && lua_isfunction(thread_, 1);
 }
 
+void Thread::MoveArguments(lua_State* L, int count) const {
+  if (!lua_checkstack(thread_, count + 1)) throw Error("Lua stack overflow");
+  lua_xmove(L, thread_, count);
+}
+
 Thread::Status Thread::Finish(int status) const {
   if (status == LUA_YIELD || status == 0) {
     lua_settop(thread_, 0);
     return status == LUA_YIELD ? Status::kSuspended : Status::kFinished;
   }
-  const char* message = lua_tostring(thread_, -1);
-  luaL_traceback(thread_, thread_, nullptr, 0);
-  std::string traceback = lua_tostring(thread_, -1);
-  Error error(message ? message : "(error object is not a string)", std::move(traceback));
+  std::string message =
+      lua_tostring(thread_, -1) ? lua_tostring(thread_, -1) : "(error object is not a string)";
+  std::string traceback = detail::TracebackOf(link()->L, thread_);
   lua_settop(thread_, 0);
-  throw error;
+  throw Error(std::move(message), std::move(traceback));
 }
 
 }  // namespace engine::lua

@@ -21,14 +21,13 @@ class Function : public Ref {
 
   template <class R = void, class... A>
   R Call(A&&... args) const {
-    const detail::StateLink* state = link();
+    detail::StateLink* state = link();
     if (!state || !state->open()) return R();
-    lua_State* L = state->L;
-    detail::StackGuard guard(L);
-    detail::ReserveSlots(L, static_cast<int>(sizeof...(A)) + 2);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, state->message_handler_ref);
-    Push(L);
-    return detail::CallPushed<R>(L, guard.top() + 1, guard.top() + 2, std::forward<A>(args)...);
+    auto push_function = [this](lua_State* L) {
+      Push(L);
+      return lua_gettop(L);
+    };
+    return detail::CallInProtected<R>(state->L, *state, push_function, std::forward<A>(args)...);
   }
 
  private:
@@ -74,15 +73,23 @@ class Thread : public Ref {
   template <class... A>
   Status Resume(A&&... args) const {
     if (!resumable()) return Status::kFinished;
-    lua_checkstack(thread_, static_cast<int>(sizeof...(A)) + 2);
-    (StackOf<A>::Push(thread_, std::forward<A>(args)), ...);
-    return Finish(lua_resume(thread_, static_cast<int>(sizeof...(A))));
+    detail::StateLink& state = *link();
+    detail::HostCallDepth depth(state);
+    constexpr int kArguments = static_cast<int>(sizeof...(A));
+    auto push = [&] {
+      (StackOf<A>::Push(state.L, std::forward<A>(args)), ...);
+      MoveArguments(state.L, kArguments);
+    };
+    detail::RunProtected(state.L, push);
+    return Finish(lua_resume(thread_, kArguments));
   }
 
   lua_State* thread() const { return alive() ? thread_ : nullptr; }
 
  private:
   Thread(Ref ref, lua_State* thread) : Ref(std::move(ref)), thread_(thread) {}
+  // Moves the top `count` values of L onto the coroutine.
+  void MoveArguments(lua_State* L, int count) const;
   Status Finish(int status) const;
 
   lua_State* thread_ = nullptr;

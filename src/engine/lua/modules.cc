@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base/files.h"
+#include "engine/lua/library_limits.h"
 #include "engine/lua/thunk.h"
 #include "engine/pb/pb.h"
 
@@ -83,8 +84,14 @@ void AddPreload(lua_State* L, const char* name, lua_CFunction open) {
 
 void OpenLibraries(lua_State* L, lua_CFunction asset_searcher) {
   luaL_openlibs(L);
+  LimitLibraries(L);
 
   AddPreload(L, "pb", luaopen_pb);
+  AddPreload(L, "pb.io", luaopen_pb_io);
+  AddPreload(L, "pb.buffer", luaopen_pb_buffer);
+  AddPreload(L, "pb.slice", luaopen_pb_slice);
+  AddPreload(L, "pb.conv", luaopen_pb_conv);
+  AddPreload(L, "pb.unsafe", luaopen_pb_unsafe);
   AddPreload(L, "lpeg", luaopen_lpeg);
   AddPreload(L, "socket.core", luaopen_socket_core);
   AddPreload(L, "mime.core", luaopen_mime_core);

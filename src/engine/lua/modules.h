@@ -1,6 +1,7 @@
 // The libraries every state opens.
 //
-// The standard libraries of LuaJIT (bit, jit and ffi included), then the C modules linked into the
+// The standard libraries of LuaJIT (bit and jit included) with the limits of library_limits.h, then
+// the C modules linked into the
 // host: lpeg, socket.core and mime.core registered in package.preload, cjson and cjson.safe opened and
 // registered in package.loaded. The Lua half of the socket library (socket, ltn12, mime, socket.*)
 // comes from fixed, trusted system files, served by a searcher that knows exactly those names. The

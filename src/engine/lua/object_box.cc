@@ -117,7 +117,10 @@ void InitObjectBoxes(lua_State* L) {
 }
 
 int GcBox(lua_State* L) {
-  std::destroy_at(static_cast<Box*>(lua_touserdata(L, 1)));
+  if (Box* box = ToBox(L, 1)) {
+    box->tag = nullptr;
+    std::destroy_at(box);
+  }
   return 0;
 }
 

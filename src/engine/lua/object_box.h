@@ -17,11 +17,16 @@
 
 namespace engine::lua {
 
+// Marks the memory of every Box, so that a userdata is known as one without reading anything that
+// a script could have changed (its metatable, or the class pointer of something that is no Box).
+inline constexpr char kBoxTag = 0;
+
 struct Box {
-  const ClassInfo* cls;
+  const ClassInfo* cls;         // the class of the instance, fixed when the box is made
   void* self;                   // records: the instance, as a pointer to cls's type
   std::shared_ptr<void> owner;  // what keeps the instance alive, when the box owns it
   Handle<Object> handle;        // engine objects
+  const char* tag = &kBoxTag;   // cleared when the box is collected
 };
 
 // Raised when a script uses an engine object after its destruction.
@@ -30,16 +35,12 @@ class ObjectDestroyed : public std::runtime_error {
   ObjectDestroyed() : std::runtime_error("object has been destroyed") {}
 };
 
-// The box at `index`, or null when the value is not an instance of a bound class. Instance metatables
-// keep their ClassInfo at [1], which scripts cannot reach (the metatables are protected).
+// The box at `index`, or null when the value is not an instance of a bound class. The box's own class
+// decides what it is, whatever metatable the userdata has.
 inline Box* ToBox(lua_State* L, int index) {
   if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Box)) return nullptr;
-  if (!lua_getmetatable(L, index)) return nullptr;
-  lua_rawgeti(L, -1, 1);
-  const void* cls = lua_type(L, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
-  lua_pop(L, 2);
   auto* box = static_cast<Box*>(lua_touserdata(L, index));
-  return cls && box->cls == cls ? box : nullptr;
+  return box->tag == &kBoxTag ? box : nullptr;
 }
 
 // The class bound for `key` in L's state, null when unbound.

@@ -25,17 +25,18 @@ concept EngineObject = std::is_base_of_v<Object, std::remove_cv_t<T>>;
 
 namespace detail {
 
-// A per-type name for the instance metatable in the registry, for luaL_testudata.
+// A per-type name for the instance metatable in the registry.
 template <class T>
 const char* RegistryName() {
   static const std::string name = std::string("tabla.class:") + typeid(T).name();
   return name.c_str();
 }
 
-// The box at `index` when it is an instance of T's class exactly: one API call.
+// The box at `index` when it is an instance of T's class exactly.
 template <class T>
 Box* ExactBox(lua_State* L, int index) {
-  return static_cast<Box*>(luaL_testudata(L, index, RegistryName<std::remove_cv_t<T>>()));
+  Box* box = ToBox(L, index);
+  return box && box->cls->key == TypeKey<std::remove_cv_t<T>>() ? box : nullptr;
 }
 
 template <class T>

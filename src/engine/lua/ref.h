@@ -20,6 +20,7 @@ struct StateLink {
   lua_State* L = nullptr;
   State* state = nullptr;
   int message_handler_ref = LUA_NOREF;
+  int call_depth = 0;  // calls from the host into the state now running (see HostCallDepth)
   bool open() const { return L != nullptr; }
 };
 
@@ -58,7 +59,7 @@ class Ref {
   int type() const;
 
  protected:
-  const detail::StateLink* link() const { return slot_ ? slot_->link.get() : nullptr; }
+  detail::StateLink* link() const { return slot_ ? slot_->link.get() : nullptr; }
 
  private:
   std::shared_ptr<detail::RefSlot> slot_;

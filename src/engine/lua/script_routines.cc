@@ -51,33 +51,30 @@ int DestroyCore(lua_State* L) {
 bool RequestDone(const Ref& request) {
   lua_State* L = request.state();
   if (!L) return true;
-  int top = lua_gettop(L);
-  request.Push(L);
-  lua_getfield(L, -1, "isDone");
-  bool done;
-  if (lua_isfunction(L, -1)) {
-    lua_pushvalue(L, -2);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
-      std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error reading isDone";
-      lua_settop(L, top);
-      throw std::runtime_error(message);
+  bool done = false;
+  auto read = [&] {
+    request.Push(L);
+    lua_getfield(L, -1, "isDone");
+    if (lua_isfunction(L, -1)) {
+      lua_pushvalue(L, -2);
+      lua_call(L, 1, 1);
     }
-  }
-  done = lua_toboolean(L, -1);
-  lua_settop(L, top);
+    done = lua_toboolean(L, -1);
+  };
+  detail::RunProtected(L, read);
   return done;
 }
 
-void LogScriptError(lua_State* co) {
+// Logs the error a coroutine ended with; the traceback is built on the main thread `L`.
+void LogScriptError(lua_State* L, lua_State* co) {
   const char* message = lua_tostring(co, -1);
   std::string text = message ? message : "error in a script coroutine";
-  luaL_traceback(co, co, nullptr, 0);
-  const char* traceback = lua_tostring(co, -1);
-  Log::Exception(text, traceback ? traceback : "");
+  Log::Exception(text, detail::TracebackOf(L, co));
 }
 
 Routine Drive(CorePtr core, Thread thread, int first_arguments) {
   lua_State* co = thread.thread();
+  const std::shared_ptr<detail::StateLink> link = detail::LinkOf(co);
   core->driven.insert(co);
   struct Forget {
     Core* core;
@@ -94,10 +91,14 @@ Routine Drive(CorePtr core, Thread thread, int first_arguments) {
   Wait wait;
   for (;;) {
     if (!thread.alive()) co_return;
-    int status = lua_resume(co, arguments);
+    int status;
+    {
+      detail::HostCallDepth depth(*link);
+      status = lua_resume(co, arguments);
+    }
     arguments = 0;
     if (status != LUA_YIELD) {
-      if (status != 0) LogScriptError(co);
+      if (status != 0) LogScriptError(link->L, co);
       co_return;
     }
     lua_settop(co, 0);
@@ -135,6 +136,9 @@ bool StartCoroutine(lua_State* L, int arguments) {
     Component* host = core->host ? core->host() : nullptr;
     if (!host) {
       error = "coroutine.start: no routine host";
+    } else if (detail::LinkOf(L)->call_depth >= detail::kMaxHostCallDepth) {
+      error = fmt::format("coroutine.start: coroutines started inside each other more than {} deep",
+                          detail::kMaxHostCallDepth);
     } else {
       Thread thread = Thread::FromStack(L, thread_index);
       RoutineHandle handle = host->StartCoroutine(Drive(core, thread, arguments), "script coroutine");
@@ -178,9 +182,13 @@ int WaitSeconds(lua_State* L) {
   return lua_yield(L, 0);
 }
 
+// Frame counts: 0 (waits one frame, like 1) up to the largest 32-bit integer; a fraction is cut.
 int Step(lua_State* L) {
-  int frames = static_cast<int>(luaL_optinteger(L, 1, 1));
-  if (!RecordWait(L, Wait::Kind::Frame, 0, frames, 0, "step")) return lua_error(L);
+  const lua_Number count = luaL_optnumber(L, 1, 1);
+  if (!(count >= 0 && count < 2147483648.0)) {
+    return luaL_argerror(L, 1, "frame count out of range (0 to 2147483647)");
+  }
+  if (!RecordWait(L, Wait::Kind::Frame, 0, static_cast<int>(count), 0, "step")) return lua_error(L);
   return lua_yield(L, 0);
 }
 
@@ -206,25 +214,28 @@ int Stop(lua_State* L) {
 
 void InstallScriptRoutines(State& state, std::function<Component*()> host) {
   lua_State* L = state.L();
-  int top = lua_gettop(L);
-  lua_getglobal(L, "coroutine");
-  int table = lua_gettop(L);
-  void* memory = lua_newuserdata(L, sizeof(CorePtr));
-  new (memory) CorePtr(std::make_shared<Core>());
-  (*static_cast<CorePtr*>(memory))->host = std::move(host);
-  lua_newtable(L);
-  lua_pushcfunction(L, DestroyCore);
-  lua_setfield(L, -2, "__gc");
-  lua_setmetatable(L, -2);
-  int core = lua_gettop(L);
-  const std::pair<const char*, lua_CFunction> functions[] = {
-      {"start", Start}, {"wait", WaitSeconds}, {"step", Step}, {"www", Www}, {"stop", Stop}};
-  for (auto [name, fn] : functions) {
-    lua_pushvalue(L, core);
-    lua_pushcclosure(L, fn, 1);
-    lua_setfield(L, table, name);
-  }
-  lua_settop(L, top);
+  auto install = [&] {
+    lua_getglobal(L, "coroutine");
+    int table = lua_gettop(L);
+    void* memory = lua_newuserdata(L, sizeof(CorePtr));
+    new (memory) CorePtr(std::make_shared<Core>());
+    (*static_cast<CorePtr*>(memory))->host = std::move(host);
+    lua_newtable(L);
+    lua_pushcfunction(L, DestroyCore);
+    lua_setfield(L, -2, "__gc");
+    lua_pushboolean(L, false);
+    lua_setfield(L, -2, "__metatable");
+    lua_setmetatable(L, -2);
+    int core = lua_gettop(L);
+    const std::pair<const char*, lua_CFunction> functions[] = {
+        {"start", Start}, {"wait", WaitSeconds}, {"step", Step}, {"www", Www}, {"stop", Stop}};
+    for (auto [name, fn] : functions) {
+      lua_pushvalue(L, core);
+      lua_pushcclosure(L, fn, 1);
+      lua_setfield(L, table, name);
+    }
+  };
+  detail::RunProtected(L, install);
 }
 
 }  // namespace engine::lua

@@ -1,11 +1,13 @@
 #include "engine/lua/state.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/base/log.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/class_tables.h"
+#include "engine/lua/interrupt.h"
 #include "engine/lua/modules.h"
 #include "engine/lua/object_box.h"
 #include "engine/lua/thunk.h"
@@ -36,11 +38,6 @@ State::State() : link_(std::make_shared<detail::StateLink>()) {
   if (!L_) throw std::runtime_error("cannot create a Lua state");
   link_->L = L_;
   link_->state = this;
-  lua_pushlightuserdata(L_, &state_key);
-  lua_pushlightuserdata(L_, this);
-  lua_rawset(L_, LUA_REGISTRYINDEX);
-  lua_pushcfunction(L_, MessageHandler);
-  link_->message_handler_ref = luaL_ref(L_, LUA_REGISTRYINDEX);
   if (lua_cpcall(L_, OpenAll, this) != 0) {
     Error error = ErrorFromStack(L_, LUA_ERRRUN, -1);
     link_->L = nullptr;
@@ -48,9 +45,11 @@ State::State() : link_(std::make_shared<detail::StateLink>()) {
     throw error;
   }
   lua_settop(L_, 0);
+  detail::RegisterState(L_);
 }
 
 State::~State() {
+  detail::UnregisterState(L_);
   closing_ = true;
   link_->L = nullptr;
   link_->state = nullptr;
@@ -58,6 +57,13 @@ State::~State() {
 }
 
 int State::OpenAll(lua_State* L) {
+  auto* self = static_cast<State*>(lua_touserdata(L, 1));
+  lua_pushlightuserdata(L, &state_key);
+  lua_pushlightuserdata(L, self);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushcfunction(L, MessageHandler);
+  self->link_->message_handler_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  detail::InstallProtectedBody(L);
   detail::OpenLibraries(L, AssetSearcher);
   lua_pushcfunction(L, ScriptDoFile);
   lua_setglobal(L, "dofile");
@@ -99,24 +105,28 @@ void State::LoadChunk(lua_State* L, std::string_view name) {
   }
 }
 
+template <class Load>
+void State::RunChunk(Load&& load) {
+  detail::HostCallDepth depth(*link_);
+  auto body = [&] {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
+    load();
+    const int status = lua_pcall(L_, 0, 0, 1);
+    if (status != 0) throw ErrorFromStack(L_, status, -1);
+  };
+  detail::RunProtected(L_, body);
+}
+
 void State::DoFile(std::string_view name) {
-  detail::StackGuard guard(L_);
-  detail::GrowStack(L_, 4);
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
-  const int handler = lua_gettop(L_);
-  LoadChunk(L_, name);
-  const int status = lua_pcall(L_, 0, 0, handler);
-  if (status != 0) throw ErrorFromStack(L_, status, -1);
+  RunChunk([this, name] { LoadChunk(L_, name); });
 }
 
 void State::DoString(std::string_view code, const std::string& chunk_name) {
-  detail::StackGuard guard(L_);
-  detail::GrowStack(L_, 4);
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
-  const int handler = lua_gettop(L_);
-  int status = luaL_loadbuffer(L_, code.data(), code.size(), chunk_name.c_str());
-  if (status == 0) status = lua_pcall(L_, 0, 0, handler);
-  if (status != 0) throw ErrorFromStack(L_, status, -1);
+  RunChunk([this, code, &chunk_name] {
+    if (luaL_loadbuffer(L_, code.data(), code.size(), chunk_name.c_str()) != 0) {
+      throw ErrorFromStack(L_, LUA_ERRSYNTAX, -1);
+    }
+  });
 }
 
 int State::PushPath(std::string_view path, int top) const {
@@ -139,34 +149,36 @@ int State::PushPath(std::string_view path, int top) const {
   }
 }
 
-int State::PrepareCall(std::string_view path, int arguments, int top) {
-  detail::ReserveSlots(L_, arguments + 1);
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, link_->message_handler_ref);
-  const int pushed = PushPath(path, top + 1);
-  detail::ReserveSlots(L_, arguments + pushed + 2);
-  return pushed;
-}
-
 bool State::HasFunction(std::string_view path) const {
   if (closing_) return false;
-  detail::StackGuard guard(L_);
-  PushPath(path, guard.top());
-  return lua_isfunction(L_, -1);
+  bool found = false;
+  auto look = [&] {
+    PushPath(path, 0);
+    found = lua_isfunction(L_, -1);
+  };
+  detail::RunProtected(L_, look);
+  return found;
 }
 
 Function State::GetFunction(std::string_view path) const {
   if (closing_) return Function();
-  detail::StackGuard guard(L_);
-  PushPath(path, guard.top());
-  if (!lua_isfunction(L_, -1)) {
+  std::optional<Function> function;
+  auto look = [&] {
+    PushPath(path, 0);
+    if (lua_isfunction(L_, -1)) function = Function::FromStack(L_, -1);
+  };
+  detail::RunProtected(L_, look);
+  if (!function) {
     Log::Error("Lua function '" + std::string(path) + "' not found");
     return Function();
   }
-  return Function::FromStack(L_, -1);
+  return std::move(*function);
 }
 
 void State::Collect() {
-  lua_gc(L_, LUA_GCCOLLECT, 0);
+  // Finalizers run here, and a script's finalizer may raise an error.
+  auto collect = [this] { lua_gc(L_, LUA_GCCOLLECT, 0); };
+  detail::RunProtected(L_, collect);
 }
 
 int State::AssetSearcher(lua_State* L) {

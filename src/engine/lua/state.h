@@ -61,10 +61,9 @@ class State {
   template <class R = void, class... A>
   R Call(std::string_view path, A&&... args) {
     if (closing_) return R();
-    detail::StackGuard guard(L_);
-    const int pushed = PrepareCall(path, static_cast<int>(sizeof...(A)), guard.top());
+    auto push_function = [this, path](lua_State*) { return 1 + PushPath(path, 1); };
     try {
-      return detail::CallPushed<R>(L_, guard.top() + 1, guard.top() + 1 + pushed, std::forward<A>(args)...);
+      return detail::CallInProtected<R>(L_, *link_, push_function, std::forward<A>(args)...);
     } catch (const Error&) {
       // The hot path does not check that the path names a function; a failed call does.
       if (!HasFunction(path)) throw Error("function '" + std::string(path) + "' not found");
@@ -82,12 +81,11 @@ class State {
   static int OpenAll(lua_State* L);
 
   // Pushes the value at the dotted global path (nil when a part is missing or not a table), above the
-  // tables it went through; returns the number of values pushed.
-  // `top` is the current stack top.
+  // tables it went through; returns the number of values pushed. `top` is the current stack top.
   int PushPath(std::string_view path, int top) const;
-  // Pushes the message handler and then the function at the path (above the tables it went through);
-  // returns the number of values pushed after the handler.
-  int PrepareCall(std::string_view path, int arguments, int top);
+  // Runs the chunk that `load` pushes, in protected mode with the message handler.
+  template <class Load>
+  void RunChunk(Load&& load);
   // Loads chunk `name` through the loader and pushes it on L; throws lua::Error.
   void LoadChunk(lua_State* L, std::string_view name);
 

@@ -46,6 +46,14 @@ void PushExceptionMessage(lua_State* L, const char* what) {
   PushWithWhere(L, what);
 }
 
+void PushLuaErrorMessage(lua_State* L, const Error& error) {
+  if (error.traceback().empty()) {
+    PushWithWhere(L, error.message());
+  } else {
+    lua_pushlstring(L, error.message().data(), error.message().size());
+  }
+}
+
 void FormatStaticValueError(lua_State* L, const ArgError& error) {
   PushWithWhere(L, "bad value for '" + ThunkName(L) + "' (" + error.expected + " expected, got " +
                        ValueTypeName(L, error.index) + ")");

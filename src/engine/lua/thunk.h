@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lua/error.h"
 #include "engine/lua/stack.h"
 
 namespace engine::lua {
@@ -33,6 +34,9 @@ void FormatMethodArgError(lua_State* L, const ArgError& error);      // self is 
 void PushExceptionMessage(lua_State* L, const char* what);           // "where: what"
 void FormatStaticValueError(lua_State* L, const ArgError& error);    // "bad value for 'C.x' (...)"
 void FormatInstanceValueError(lua_State* L, const ArgError& error);  // self is argument 1
+// A lua::Error that came back through the host: a Lua error's text as it stands (it names its place
+// already, so nested calls do not wrap it again), a host-made one with "where: " once.
+void PushLuaErrorMessage(lua_State* L, const Error& error);
 
 namespace detail {
 
@@ -40,6 +44,8 @@ template <class Body>
 int RunGuarded(lua_State* L, ArgErrorFormat format, Body& body) {
   try {
     return body();
+  } catch (const Error& error) {
+    PushLuaErrorMessage(L, error);
   } catch (const ArgError& error) {
     format(L, error);
   } catch (const std::exception& error) {

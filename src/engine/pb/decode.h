@@ -2,22 +2,31 @@
 //
 // Decoding merges into the table on top of the stack the way protobuf merges messages: a singular field
 // overwrites, a repeated field appends, a map entry sets its key, a nested message merges into the
-// table already there. Reading a member of a oneof clears the other members (the last one read wins).
-// Repeated numeric fields are read packed or not, whatever the schema says; unknown fields are skipped.
-// Tables are written raw. Malformed bytes raise a Lua error naming the innermost type; so does nesting
-// deeper than kMaxDepth. With options.decode_defaults, every decoded message table is then filled from
-// its type's defaults table where it has no value.
+// table already there. Reading a member of a oneof clears the other members and sets the oneof's name
+// to the member's. Repeated numeric fields are read packed or not, whatever the schema says; unknown
+// fields and fields of types removed by pb.clear are skipped. Tables are written raw.
+//
+// Malformed bytes throw Error with the 1-based offset of the fault; so does nesting deeper than
+// kMaxDepth. Absent fields are filled as the options say (see DecodeDefaults). With "enable_hooks", the
+// hook of a message or enum type replaces each decoded value of that type with what it returns (when
+// not nil).
 #pragma once
 
 #include <lua.hpp>
 #include <string_view>
 
-#include "engine/pb/layout.h"
+#include "engine/pb/schema.h"
 #include "engine/pb/state.h"
 
 namespace engine::pb {
 
-// Decodes under the state's options into the table on top of the stack.
-void Decode(lua_State* L, State* state, const MessageLayout& type, std::string_view bytes);
+// Decodes into the table on top of the stack; `fill_top` fills the top table's absent fields as well.
+void Decode(const Context& ctx, const Type& type, std::string_view bytes, bool fill_top = true);
+// Replaces the value on top of the stack with what the decode hook of `type` returns, when there is one.
+void ApplyDecodeHook(const Context& ctx, const Type& type);
+// Fills the absent fields of the table at `table` (a message of `type`) as the options say.
+void DecodeDefaults(const Context& ctx, const Type& type, int table);
+// Whether the options give absent scalar fields of `type` their defaults.
+bool FillsScalars(const Options& options, const Type& type);
 
 }  // namespace engine::pb

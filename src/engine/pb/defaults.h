@@ -1,42 +1,27 @@
 // The defaults tables: for each message type, a Lua table from field names to default values, which
-// pb.defaults returns and decoding with "use_default_values" copies from.
+// pb.defaults returns, decoding with "use_default_values" copies from and "use_default_metatable" sets
+// as the metatable (its __index is itself).
 //
-// A generated table holds every singular scalar field outside a oneof with its default (its proto2
-// default, or zero, "", false, the first enum value), in the representation the options ask for; it is
-// made on first use and remade after ForgetGenerated(). A script may put its own table in its place.
-// The tables live in the Lua registry.
+// A generated table holds, for a proto3 type, every scalar field without presence at its zero value and,
+// for a proto2 type, every field with a default written in the schema; values follow the options. It is
+// made on first use and remade after a change of the schema or the options. A script may set its own.
 #pragma once
 
 #include <lua.hpp>
 #include <string_view>
 
-#include "engine/pb/layout.h"
-#include "engine/pb/options.h"
+#include "engine/pb/schema.h"
+#include "engine/pb/state.h"
 
 namespace engine::pb {
 
-class Defaults {
- public:
-  explicit Defaults(lua_State* L);
-  Defaults(const Defaults&) = delete;
-  Defaults& operator=(const Defaults&) = delete;
-
-  // Pushes the type's table: the script's own, or the generated one.
-  void Push(lua_State* L, const MessageLayout& type, const Options& options);
-  // Makes the table at `index` the type's own.
-  void Replace(lua_State* L, std::string_view type, int index);
-  // Drops the type's tables, its own and the generated one.
-  void Forget(lua_State* L, std::string_view type);
-  void ForgetAll(lua_State* L);
-  // Drops the generated tables, after an option they depend on changed.
-  void ForgetGenerated(lua_State* L);
-
- private:
-  static void Build(lua_State* L, const MessageLayout& type, const Options& options);
-  static void Renew(lua_State* L, int ref);
-
-  int generated_;
-  int own_;
-};
+// Pushes the type's table: the script's own, or the generated one.
+void PushDefaults(const Context& ctx, const Type& type);
+// Pushes the default of a singular scalar field (the schema's, or the type's zero), or nil.
+void PushFieldDefault(const Context& ctx, const Slot& slot);
+// Makes the table at `index` the own table of `name` (nil drops it); pushes the previous own table or nil.
+void ReplaceOwnDefaults(const Context& ctx, std::string_view name, int index);
+// Pushes the own table of `name` ("*map", "*arr"), or nil.
+void PushOwnDefaults(const Context& ctx, std::string_view name);
 
 }  // namespace engine::pb

@@ -9,10 +9,6 @@
 namespace engine::pb {
 namespace {
 
-using google::protobuf::EnumDescriptor;
-using google::protobuf::FieldDescriptor;
-
-constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;  // doubles hold every integer up to here
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
@@ -40,35 +36,41 @@ int DigitValue(char c, int base) {
   return d < base ? d : -1;
 }
 
-enum class Parse { kOk, kNotInteger, kOverflow };
+void ReadSigns(std::string_view* s, bool* negative) {
+  while (!s->empty() && ((*s)[0] == '-' || (*s)[0] == '+')) {
+    if ((*s)[0] == '-') *negative = !*negative;
+    s->remove_prefix(1);
+  }
+}
 
-// Decimal or 0x-hex, with an optional sign and surrounding spaces.
-Parse ParseInteger(std::string_view s, Integer* out) {
+// Signs, an optional '#', more signs, then decimal or 0x-hex digits; spaces around.
+ValueError ParseInteger(std::string_view s, Integer* out) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   Integer v;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    v.negative = s[0] == '-';
+  ReadSigns(&s, &v.negative);
+  if (!s.empty() && s[0] == '#') {
     s.remove_prefix(1);
+    ReadSigns(&s, &v.negative);
   }
   int base = 10;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     base = 16;
     s.remove_prefix(2);
   }
-  if (s.empty()) return Parse::kNotInteger;
+  if (s.empty()) return ValueError::kFormat;
   bool overflow = false;
   for (char c : s) {
     const int d = DigitValue(c, base);
-    if (d < 0) return Parse::kNotInteger;
-    if (v.magnitude >
-        (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
+    if (d < 0) return ValueError::kFormat;
+    const auto ud = static_cast<uint64_t>(d);
+    if (v.magnitude > (std::numeric_limits<uint64_t>::max() - ud) / static_cast<uint64_t>(base))
       overflow = true;
-    v.magnitude = v.magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    v.magnitude = v.magnitude * static_cast<uint64_t>(base) + ud;
   }
-  if (overflow) return Parse::kOverflow;
+  if (overflow) return ValueError::kOutOfRange;
   *out = v;
-  return Parse::kOk;
+  return ValueError::kNone;
 }
 
 ValueError FromNumber(double d, Integer* out) {
@@ -86,6 +88,7 @@ ValueError FromNumber(double d, Integer* out) {
     return ValueError::kNone;
   }
   if (d < kTwoTo63 || d >= kTwoTo64) return ValueError::kOutOfRange;
+  out->negative = false;
   out->magnitude = static_cast<uint64_t>(d);  // a double this large has no fraction
   return ValueError::kNone;
 }
@@ -96,53 +99,52 @@ ValueError ReadAnyInteger(lua_State* L, int index, Integer* out) {
   if (kind != LUA_TSTRING) return ValueError::kWrongType;
   size_t size;
   const char* s = lua_tolstring(L, index, &size);
-  switch (ParseInteger(std::string_view(s, size), out)) {
-    case Parse::kOk:
-      return ValueError::kNone;
-    case Parse::kOverflow:
-      return ValueError::kOutOfRange;
-    case Parse::kNotInteger:
-      break;
-  }
+  const ValueError e = ParseInteger(std::string_view(s, size), out);
+  if (e != ValueError::kFormat) return e;
   // Other numerals Lua understands ("1e3", "10.0").
-  if (!lua_isnumber(L, index)) return ValueError::kWrongType;
+  if (!lua_isnumber(L, index)) return ValueError::kFormat;
   return FromNumber(lua_tonumber(L, index), out);
 }
 
-bool IsSigned(FieldDescriptor::Type type) {
-  switch (type) {
-    case FieldDescriptor::TYPE_UINT32:
-    case FieldDescriptor::TYPE_FIXED32:
-    case FieldDescriptor::TYPE_UINT64:
-    case FieldDescriptor::TYPE_FIXED64:
-      return false;
-    default:
-      return true;
-  }
-}
-
-bool Is64Bit(FieldDescriptor::Type type) {
-  switch (type) {
-    case FieldDescriptor::TYPE_INT64:
-    case FieldDescriptor::TYPE_SINT64:
-    case FieldDescriptor::TYPE_SFIXED64:
-    case FieldDescriptor::TYPE_UINT64:
-    case FieldDescriptor::TYPE_FIXED64:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void PushHex(lua_State* L, bool negative, uint64_t magnitude) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s0x%" PRIx64, negative ? "-" : "", magnitude);
+void PushText(lua_State* L, const char* format, uint64_t value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, value);
   lua_pushstring(L, buf);
+}
+
+bool Fits32(int64_t v) {
+  return v >= INT32_MIN && v <= int64_t{UINT32_MAX};
 }
 
 }  // namespace
 
-ValueError ReadInteger(lua_State* L, int index, FieldDescriptor::Type type, uint64_t* bits) {
+bool IsSigned(FieldType type) {
+  switch (type) {
+    case FieldType::kUint32:
+    case FieldType::kFixed32:
+    case FieldType::kUint64:
+    case FieldType::kFixed64:
+    case FieldType::kBool:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool Is64Bit(FieldType type) {
+  switch (type) {
+    case FieldType::kInt64:
+    case FieldType::kSint64:
+    case FieldType::kSfixed64:
+    case FieldType::kUint64:
+    case FieldType::kFixed64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ValueError ReadFieldInteger(lua_State* L, int index, FieldType type, uint64_t* bits) {
   Integer v;
   if (ValueError e = ReadAnyInteger(L, index, &v); e != ValueError::kNone) return e;
   const bool is_signed = IsSigned(type);
@@ -156,6 +158,23 @@ ValueError ReadInteger(lua_State* L, int index, FieldDescriptor::Type type, uint
   }
   if (v.magnitude > max) return ValueError::kOutOfRange;
   *bits = v.magnitude;
+  return ValueError::kNone;
+}
+
+ValueError ReadBits(lua_State* L, int index, uint64_t* bits) {
+  if (lua_type(L, index) == LUA_TNUMBER) {  // the common case, without the text parser's detour
+    const double d = lua_tonumber(L, index);
+    if (d > -kTwoTo63 && d < kTwoTo63) {
+      const auto i = static_cast<int64_t>(d);
+      if (static_cast<double>(i) == d) {
+        *bits = static_cast<uint64_t>(i);
+        return ValueError::kNone;
+      }
+    }
+  }
+  Integer v;
+  if (ValueError e = ReadAnyInteger(L, index, &v); e != ValueError::kNone) return e;
+  *bits = v.negative ? ~v.magnitude + 1 : v.magnitude;
   return ValueError::kNone;
 }
 
@@ -189,108 +208,44 @@ ValueError ReadString(lua_State* L, int index, std::string_view* value) {
 }
 
 void PushInt64(lua_State* L, int64_t value, const Options& options) {
-  const bool negative = value < 0;
-  const uint64_t magnitude = negative ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-  switch (options.int64_as) {
-    case Options::Int64As::kNumber:
-      if (magnitude <= kMaxExactInteger) {
-        lua_pushnumber(L, static_cast<double>(value));
-        return;
-      }
-      [[fallthrough]];
-    case Options::Int64As::kString: {
-      char buf[24];
-      std::snprintf(buf, sizeof buf, "%" PRId64, value);
-      lua_pushstring(L, buf);
+  if (options.int64_as == Options::Int64As::kNumber) {
+    const auto d = static_cast<double>(value);
+    if (d < kTwoTo63 && static_cast<int64_t>(d) == value) {
+      lua_pushnumber(L, d);
       return;
     }
-    case Options::Int64As::kHexString:
-      PushHex(L, negative, magnitude);
-      return;
+  } else if (Fits32(value)) {
+    lua_pushnumber(L, static_cast<double>(value));
+    return;
+  }
+  const bool negative = value < 0;
+  const uint64_t magnitude = negative ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
+  if (options.int64_as == Options::Int64As::kHexString) {
+    PushText(L, negative ? "#-0x%" PRIX64 : "#0x%" PRIX64, magnitude);
+  } else {
+    PushText(L, negative ? "#-%" PRIu64 : "#%" PRIu64, magnitude);
   }
 }
 
 void PushUint64(lua_State* L, uint64_t value, const Options& options) {
-  switch (options.int64_as) {
-    case Options::Int64As::kNumber:
-      if (value <= kMaxExactInteger) {
-        lua_pushnumber(L, static_cast<double>(value));
-        return;
-      }
-      [[fallthrough]];
-    case Options::Int64As::kString: {
-      char buf[24];
-      std::snprintf(buf, sizeof buf, "%" PRIu64, value);
-      lua_pushstring(L, buf);
+  if (options.int64_as == Options::Int64As::kNumber) {
+    const auto d = static_cast<double>(value);
+    if (d < kTwoTo64 && static_cast<uint64_t>(d) == value) {
+      lua_pushnumber(L, d);
       return;
     }
-    case Options::Int64As::kHexString:
-      PushHex(L, false, value);
-      return;
+  } else if (value <= UINT32_MAX) {
+    lua_pushnumber(L, static_cast<double>(value));
+    return;
   }
+  PushText(L, options.int64_as == Options::Int64As::kHexString ? "#0x%" PRIX64 : "#%" PRIu64, value);
 }
 
-void PushEnum(lua_State* L, const EnumDescriptor* type, int32_t number, const Options& options) {
-  if (options.enum_as == Options::EnumAs::kName) {
-    if (const auto* value = type->FindValueByNumber(number)) {
-      lua_pushlstring(L, value->name().data(), value->name().size());
-      return;
-    }
-  }
-  lua_pushnumber(L, number);
-}
-
-void PushDefault(lua_State* L, const FieldDescriptor* field, const Options& options) {
-  switch (field->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32:
-      lua_pushnumber(L, field->default_value_int32());
-      return;
-    case FieldDescriptor::CPPTYPE_UINT32:
-      lua_pushnumber(L, field->default_value_uint32());
-      return;
-    case FieldDescriptor::CPPTYPE_INT64:
-      PushInt64(L, field->default_value_int64(), options);
-      return;
-    case FieldDescriptor::CPPTYPE_UINT64:
-      PushUint64(L, field->default_value_uint64(), options);
-      return;
-    case FieldDescriptor::CPPTYPE_DOUBLE:
-      lua_pushnumber(L, field->default_value_double());
-      return;
-    case FieldDescriptor::CPPTYPE_FLOAT:
-      lua_pushnumber(L, field->default_value_float());
-      return;
-    case FieldDescriptor::CPPTYPE_BOOL:
-      lua_pushboolean(L, field->default_value_bool());
-      return;
-    case FieldDescriptor::CPPTYPE_ENUM:
-      PushEnum(L, field->enum_type(), field->default_value_enum()->number(), options);
-      return;
-    case FieldDescriptor::CPPTYPE_STRING: {
-      const std::string& s = field->default_value_string();
-      lua_pushlstring(L, s.data(), s.size());
-      return;
-    }
-    case FieldDescriptor::CPPTYPE_MESSAGE:
-      lua_pushnil(L);
-      return;
-  }
-}
-
-const char* ExpectedKind(FieldDescriptor::Type type) {
-  switch (type) {
-    case FieldDescriptor::TYPE_BOOL:
-      return "boolean";
-    case FieldDescriptor::TYPE_STRING:
-    case FieldDescriptor::TYPE_BYTES:
-      return "string";
-    case FieldDescriptor::TYPE_MESSAGE:
-    case FieldDescriptor::TYPE_GROUP:
-      return "table";
-    case FieldDescriptor::TYPE_ENUM:
-      return "enum name or number";
-    default:
-      return "number";
+void PushBits(lua_State* L, uint64_t bits, const Options& options) {
+  if (options.int64_as == Options::Int64As::kNumber) {
+    PushInt64(L, static_cast<int64_t>(bits), options);
+  } else {
+    PushUint64(L, bits, options);
   }
 }
 

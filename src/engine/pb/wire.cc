@@ -146,6 +146,13 @@ void WireWriter::Fixed64(uint64_t value) {
 
 void WireWriter::LengthDelimited(std::string_view bytes) {
   Varint(bytes.size());
+  if (bytes.empty()) return;
+  std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+void WireWriter::Raw(std::string_view bytes) {
+  if (bytes.empty()) return;
   std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
   size_ += bytes.size();
 }
@@ -166,6 +173,16 @@ void WireWriter::EndLength(size_t mark) {
     size_ += extra;
   }
   std::memcpy(out_->data() + mark - 1, buf, static_cast<size_t>(n));
+}
+
+void WireWriter::InsertLength(size_t at) {
+  const size_t length = size_ - at;
+  char buf[kMaxVarintBytes];
+  const int n = EncodeVarint(length, buf);
+  char* base = Reserve(static_cast<size_t>(n)) - size_;
+  std::memmove(base + at + n, base + at, length);
+  std::memcpy(base + at, buf, static_cast<size_t>(n));
+  size_ += static_cast<size_t>(n);
 }
 
 }  // namespace engine::pb

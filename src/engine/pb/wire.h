@@ -36,6 +36,7 @@ class WireReader {
 
   bool AtEnd() const { return p_ == end_; }
   size_t remaining() const { return static_cast<size_t>(end_ - p_); }
+  const char* position() const { return p_; }
 
   bool ReadVarint(uint64_t* value) {
     if (p_ != end_ && static_cast<uint8_t>(*p_) < 0x80) {
@@ -82,10 +83,13 @@ class WireWriter {
   void Fixed64(uint64_t value);
   void Tag(uint32_t number, WireType type) { Varint((uint64_t{number} << 3) | static_cast<uint32_t>(type)); }
   void LengthDelimited(std::string_view bytes);
+  void Raw(std::string_view bytes);
 
   // Returns a mark for EndLength(), which prefixes everything written since with its length.
   size_t BeginLength();
   void EndLength(size_t mark);
+  // Inserts, at byte `at` of what was written, the length of everything written after it.
+  void InsertLength(size_t at);
 
   size_t size() const { return size_; }
 

@@ -6,8 +6,12 @@
 #include <sstream>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/microphone.h"
+#include "engine/audio/speaker.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/lua/interrupt.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -61,7 +65,7 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
     Application::Configure({options_.app, options_.data, options_.cache}, options_.platform);
     files::CreateDirectories(options_.data);
     files::CreateDirectories(options_.cache);
-    preferences_ = std::make_unique<Preferences>(options_.data / "PlayerPrefs.sqlite");
+    preferences_ = Preferences::OpenRecovering(options_.data / "PlayerPrefs.sqlite");
   } catch (const std::exception& e) {
     throw PlayerError(e.what());
   }
@@ -76,10 +80,18 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
           std::filesystem::path(ca).is_absolute() ? std::filesystem::path(ca) : options_.app / ca;
     }
     world_options.web.user_agent = settings.GetString("web.userAgent");
+    const std::int64_t max_bytes = settings.GetInt(
+        "web.maxResponseBytes", static_cast<std::int64_t>(WebClientOptions::kDefaultMaxResponseBytes));
+    if (max_bytes < 0)
+      throw PlayerError(fmt::format("settings: web.maxResponseBytes must not be negative (it is {})", max_bytes));
+    world_options.web.max_response_bytes = static_cast<std::uint64_t>(max_bytes);
+    Microphone::ConfigureFromSettings(settings, options_.app);
+    Speaker::ConfigureFromSettings(settings, options_.data);
   } catch (const SettingsError& e) {
     throw PlayerError(e.what());
   }
   world_ = std::make_unique<World>(world_options);
+  RegisterAudioTypes();
   std::filesystem::path scenes = options_.app / "Scenes";
   world_->scenes().SetSource([scenes](std::string_view name) -> std::optional<std::string> {
     std::string file = std::string(name) + ".scene";
@@ -93,6 +105,8 @@ AppPlayer::~AppPlayer() {
   PlayerPrefs::Bind(nullptr);
   preferences_.reset();
   Resources::ClearCache();
+  Microphone::Reset();
+  Speaker::Reset();
 }
 
 void AppPlayer::LoadFirstScene() {
@@ -133,6 +147,18 @@ void AppPlayer::ApplyCommand(const std::string& line) {
     } else {
       world_->input().TapKey(key);
     }
+  } else if (verb == "mic") {
+    std::string source;
+    std::getline(in >> std::ws, source);
+    if (source.empty()) {
+      Log::Error("player: usage: mic FILE.wav | mic silence | mic none");
+    } else if (source == "silence") {
+      Microphone::UseSilence();
+    } else if (source == "none") {
+      Microphone::UseNone();
+    } else {
+      Microphone::UseWav(source);
+    }
   } else if (verb == "send") {
     std::string object, method;
     in >> object >> method;
@@ -144,8 +170,14 @@ void AppPlayer::ApplyCommand(const std::string& line) {
       world_->PostMessage(object, method, text);
     }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key)", verb));
+    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic)", verb));
   }
+}
+
+void AppPlayer::Interrupt() {
+  stop_requested_ = true;
+  interrupted_ = true;
+  lua::InterruptAllStates();
 }
 
 bool AppPlayer::LimitReached() const {
@@ -188,7 +220,7 @@ int AppPlayer::Run() {
       Log::Error(e.what());
     }
   }
-  return 0;
+  return interrupted_ ? kInterruptedStatus : 0;
 }
 
 }  // namespace engine

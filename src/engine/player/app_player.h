@@ -5,10 +5,18 @@
 //
 // App folder: settings.json, Scenes/<Name>.scene (JSON scenes; the first one is the setting
 // "player.firstScene", default "Init"), Resources/ and StreamingAssets/. Settings the player reads:
-// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent".
+// "player.firstScene", "web.caFile" (a CA bundle to trust, relative to the app folder), "web.userAgent",
+// "web.maxResponseBytes" (the largest web response body kept in memory, default 64 MiB, 0 for none),
+// and the microphone's and speaker's "audio.*" (engine/audio/microphone.h, speaker.h).
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
-// to a named object), "key NAME" (a key tapped in the next frame).
+// to a named object), "key NAME" (a key tapped in the next frame), "mic FILE.wav" | "mic silence" |
+// "mic none" (what the microphone hears; a file relative to the working folder).
+//
+// Stopping from another thread (the player's answer to SIGINT and SIGTERM): RequestStop() ends the run
+// after the current frame, as "quit" does, with the preferences saved and status 0. Interrupt() is for
+// scripts that do not return: it interrupts every Lua state (engine/lua/interrupt.h), so that the
+// frame unwinds and the run ends as after RequestStop, with kInterruptedStatus.
 #pragma once
 
 #include <atomic>
@@ -68,9 +76,12 @@ class AppPlayer {
   // Runs one iteration: pending commands, then a frame unless paused. False once the run should end.
   bool Tick();
 
+  static constexpr int kInterruptedStatus = 3;
+
   // Thread-safe.
   void Command(std::string line);
   void RequestStop() { stop_requested_ = true; }
+  void Interrupt();
 
  private:
   void ApplyCommand(const std::string& line);
@@ -82,6 +93,7 @@ class AppPlayer {
   std::mutex commands_mu_;
   std::vector<std::string> commands_;
   std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> interrupted_{false};
   long iterations_ = 0;
   double paused_time_ = 0;
 };

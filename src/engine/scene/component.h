@@ -6,9 +6,15 @@
 // when it stops being enabled-and-active; OnDestroy (after OnDisable) when it is destroyed, at the end
 // of the frame in which Destroy was called. An exception that escapes a callback is logged as an
 // exception entry and the frame goes on. Components are owned by their scene object.
+//
+// The world keeps one list per frame callback (FixedUpdate, Update, LateUpdate) holding only the
+// running components that have it: the base versions mark the callback as missing on their first
+// call, and the component leaves that list. An override therefore never calls the base version.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/object.h"
@@ -47,9 +53,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { base_callback_ran_ = true; }
+  virtual void Update() { base_callback_ran_ = true; }
+  virtual void LateUpdate() { base_callback_ran_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -65,9 +71,16 @@ class Component : public Object {
   friend class Transform;
 
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+  // Set by the base versions of the frame callbacks, so a pass learns it without touching the
+  // component again (main thread only).
+  static inline bool base_callback_ran_ = false;
 
   GameObject* owner_ = nullptr;
-  size_t world_slot_ = kNoSlot;  // index in the world's update list
+  size_t world_slot_ = kNoSlot;                                   // index in the world's component list
+  std::array<size_t, 3> pass_slots_{kNoSlot, kNoSlot, kNoSlot};  // index in each callback list
+  std::uint8_t missing_callbacks_ = 0;                                        // callbacks found not overridden
+  bool in_passes_ = false;                                          // in the callback lists
   bool enabled_ = true;
   bool awoken_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not

@@ -95,6 +95,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool include_inactive, bool first_only) const;
 
   World* world_;
+  size_t root_slot_ = static_cast<size_t>(-1);  // index in the world's root list while a root
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/exception_text.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/time.h"
@@ -204,7 +205,7 @@ void RoutineScheduler::ResumeFrameWaits() {
     try {
       holds = e->condition();
     } catch (...) {
-      e->handle.promise().error = std::current_exception();
+      e->handle.promise().error = CaughtException();
       Finish(w.id);
       continue;
     }
@@ -242,15 +243,21 @@ void RoutineScheduler::Resume(int id) {
 void RoutineScheduler::Finish(int id) {
   Entry& e = entries_.at(id);
   std::exception_ptr error = e.handle.promise().error;
-  int parent_id = e.parent;
-  auto parent = entries_.find(parent_id);
-  bool parent_waits = parent != entries_.end() && parent->second.wait == WaitKind::Child &&
-                      parent->second.child == id && !parent->second.stop_requested;
-  if (!parent_waits && error) LogError(e, error);
+  const int parent_id = e.parent;
+  auto waits_for_it = [this, parent_id, id]() -> Entry* {
+    auto parent = entries_.find(parent_id);
+    if (parent == entries_.end() || parent->second.wait != WaitKind::Child || parent->second.child != id ||
+        parent->second.stop_requested)
+      return nullptr;
+    return &parent->second;
+  };
+  if (!waits_for_it() && error) LogError(e, error);
   Destroy(id);
-  if (!parent_waits) return;
-  parent->second.child_error = error;
-  if (!parent->second.running) Resume(parent_id);
+  // The child's destructors may have stopped the parent or started routines: look it up again.
+  Entry* parent = waits_for_it();
+  if (!parent) return;
+  parent->child_error = error;
+  if (!parent->running) Resume(parent_id);
 }
 
 void RoutineScheduler::Destroy(int id) {
@@ -261,15 +268,7 @@ void RoutineScheduler::Destroy(int id) {
 }
 
 void RoutineScheduler::LogError(const Entry& e, std::exception_ptr error) {
-  std::string message;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& ex) {
-    message = ex.what();
-  } catch (...) {
-    message = "unknown exception";
-  }
-  Log::Exception(message, e.label.empty() ? "in a routine" : fmt::format("in routine {}", e.label));
+  Log::Exception(ExceptionText(error), e.label.empty() ? "in a routine" : fmt::format("in routine {}", e.label));
 }
 
 }  // namespace engine

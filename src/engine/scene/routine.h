@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/exception_text.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() { error = CaughtException(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/exception_text.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
@@ -38,12 +39,19 @@ void SceneManager::LoadNow(std::string_view name) {
   for (const auto& node : *objects) {
     try {
       BuildObjectTree(node, nullptr, origin);
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
+    } catch (...) {
+      Log::Error(ExceptionText(CaughtException()));
     }
   }
+  // Each listener on its own: one that throws is logged and the others still hear of the load.
   auto listeners = listeners_;
-  for (auto& l : listeners) l.fn(active_);
+  for (auto& l : listeners) {
+    try {
+      l.fn(active_);
+    } catch (...) {
+      Log::Exception(ExceptionText(CaughtException()), fmt::format("a listener of the load of scene {}", name));
+    }
+  }
 }
 
 int SceneManager::AddLoadedListener(LoadedListener listener) {

@@ -17,6 +17,10 @@ struct PendingFields {
   std::string path;
 };
 
+// The deepest a tree may nest (the root is level 1): deeper trees are refused before they can
+// exhaust the stack of the builder or of the activation that follows.
+constexpr int kMaxDepth = 256;
+
 class TreeBuilder {
  public:
   explicit TreeBuilder(std::string_view origin) : origin_(origin) {}
@@ -37,7 +41,7 @@ class TreeBuilder {
       throw;
     }
     world.FinishConstruction(root);
-    return root;
+    return root_handle.get();  // null when a callback destroyed it
   }
 
  private:
@@ -53,7 +57,7 @@ class TreeBuilder {
     return it->get<std::string>();
   }
 
-  void Fill(GameObject* object, const nlohmann::json& node, const std::string& path) {
+  void Fill(GameObject* object, const nlohmann::json& node, const std::string& path, int depth = 0) {
     for (auto& [key, value] : node.items()) {
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "active" && value.is_boolean()) {
@@ -73,11 +77,13 @@ class TreeBuilder {
     if (auto it = node.find("components"); it != node.end()) AddComponents(object, *it, path);
     if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array()) Fail(path, "\"children\" must be an array");
+      if (!it->empty() && depth + 1 >= kMaxDepth)
+        Fail(path, fmt::format("objects nest deeper than {} levels", kMaxDepth));
       for (const auto& child_node : *it) {
         std::string name = NodeName(child_node, path);
         GameObject* child = World::Require().CreateGameObject(name);
         child->transform()->SetParent(object->transform(), false);
-        Fill(child, child_node, path + "/" + name);
+        Fill(child, child_node, path + "/" + name, depth + 1);
       }
     }
   }

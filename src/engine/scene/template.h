@@ -7,8 +7,9 @@
 //
 // Instantiation builds the whole tree, sets every field (references resolved inside the tree), then
 // runs Awake and OnEnable top-down, as if the tree appeared at once. A bad template (unknown key,
-// unknown type, bad field value) throws TemplateError naming the template and the object path, and
-// leaves no object behind.
+// unknown type, bad field value, objects nested more than 256 levels deep) throws TemplateError
+// naming the template and the object path, and leaves no object behind. Instantiate returns null when
+// a callback of the new tree destroyed its root.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/scene/time.h"
 
+#include <cmath>
 #include <thread>
 
 #include "engine/scene/world.h"
@@ -39,6 +40,10 @@ FrameTime& Current() {
 }
 
 }  // namespace
+
+std::int64_t FrameTime::ToTicks(double seconds) {
+  return static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+}
 
 std::unique_ptr<FrameClock> MakeRealClock() {
   return std::make_unique<RealClock>();

@@ -7,12 +7,24 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 
+// Game time and fixed time are kept in integer ticks and read as seconds, so that the number of fixed
+// steps in a frame never drifts with rounding, however long a run goes. A tick is 1/705,600,000 s:
+// the usual frame rates (24, 25, 30, 48, 50, 60, 90, 100, 120 and more), the default fixed step
+// (0.02 s) and the usual audio rates (8 to 48 kHz) are whole numbers of ticks.
 struct FrameTime {
+  static constexpr std::int64_t kTicksPerSecond = 705'600'000;
+  static std::int64_t ToTicks(double seconds);
+  static double ToSeconds(std::int64_t ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
+
   int frame_count = 0;
+  std::int64_t time_ticks = 0;
+  std::int64_t unscaled_ticks = 0;
+  std::int64_t fixed_ticks = 0;
   double time = 0;  // scaled game time since start-up
   double unscaled_time = 0;
   double realtime = 0;  // real time since start-up (virtual under the virtual clock)

@@ -32,7 +32,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     parent_ = parent;
     parent->children_.push_back(this);
   } else {
-    world.roots_.push_back(self);
+    world.AddRoot(self);
   }
   if (world_position_stays) {
     set_position(world_position);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/base/exception_text.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_types.h"
@@ -29,6 +30,7 @@ World::World(WorldOptions options)
   if (current_world) throw std::logic_error("a world exists already");
   current_world = this;
   time_.target_frame_rate = options.target_frame_rate;
+  if (options.virtual_clock) web_->SetLockstep(true);
   Log::SetMainThread();
   RegisterEngineTypes();
 }
@@ -58,7 +60,7 @@ GameObject* World::CreateGameObject(std::string name) {
   auto object = std::make_unique<GameObject>(GameObject::Key{}, *this, std::move(name));
   GameObject* raw = object.get();
   objects_.emplace(raw->instance_id(), std::move(object));
-  roots_.push_back(raw);
+  AddRoot(raw);
   raw->AddComponent(std::make_unique<Transform>());
   RefreshActive(raw, true);
   return raw;
@@ -76,6 +78,67 @@ void World::UnregisterComponent(Component* component) {
     ++component_holes_;
   }
   component->world_slot_ = Component::kNoSlot;
+  UpdateRunning(component);
+}
+
+// Running: started and enabled on an object active in the hierarchy (OnEnable ran, OnDisable has not).
+void World::UpdateRunning(Component* c) {
+  bool should = c->started_ && c->enable_called_ && c->world_slot_ != Component::kNoSlot;
+  if (should == c->in_passes_) return;
+  c->in_passes_ = should;
+  static constexpr std::uint8_t kLacks[kPassCount] = {Component::kLacksFixedUpdate, Component::kLacksUpdate,
+                                                       Component::kLacksLateUpdate};
+  for (int p = 0; p < kPassCount; ++p) {
+    auto pass = static_cast<Pass>(p);
+    if (should) {
+      if (c->missing_callbacks_ & kLacks[p]) continue;
+      PassList& list = passes_[p];
+      // Slots in the component list follow creation order.
+      for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
+        if (!*it) continue;
+        if ((*it)->world_slot_ > c->world_slot_) list.unsorted = true;
+        break;
+      }
+      c->pass_slots_[p] = list.items.size();
+      list.items.push_back(c);
+    } else {
+      RemoveFromPass(pass, c);
+    }
+  }
+}
+
+void World::RemoveFromPass(Pass pass, Component* c) {
+  PassList& list = passes_[pass];
+  size_t slot = c->pass_slots_[pass];
+  if (slot < list.items.size() && list.items[slot] == c) {
+    list.items[slot] = nullptr;
+    ++list.holes;
+  }
+  c->pass_slots_[pass] = Component::kNoSlot;
+}
+
+void World::AddRoot(GameObject* object) {
+  object->root_slot_ = roots_.size();
+  roots_.push_back(object);
+}
+
+void World::RemoveRoot(GameObject* object) {
+  size_t slot = object->root_slot_;
+  object->root_slot_ = Component::kNoSlot;
+  if (slot >= roots_.size() || roots_[slot] != object) return;
+  roots_[slot] = nullptr;
+  ++root_holes_;
+  // Objects go last-first at shutdown and scene loads: the tail shrinks at once.
+  while (!roots_.empty() && !roots_.back()) {
+    roots_.pop_back();
+    --root_holes_;
+  }
+}
+
+void World::CompactRoots() const {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), nullptr), roots_.end());
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->root_slot_ = i;
+  root_holes_ = 0;
 }
 
 // ---- activation ----
@@ -91,18 +154,25 @@ void World::RefreshActive(GameObject* object, bool parent_active) {
   bool was = object->active_in_hierarchy_;
   object->active_in_hierarchy_ = now;
   if (now != was) {
-    // Components added by a callback handle themselves; iterate by index so the list may grow.
-    for (size_t i = 0; i < object->components_.size() && guard; ++i) {
-      Component* c = object->components_[i].get();
+    // The components there now, held by handles: a callback may destroy any of them (itself too) or
+    // the object. Components added by a callback handle themselves.
+    std::vector<Handle<Component>> components;
+    components.reserve(object->components_.size());
+    for (auto& c : object->components_) components.emplace_back(c.get());
+    for (Handle<Component>& h : components) {
+      if (!guard) break;
+      Component* c = h.get();
+      if (!c) continue;
       if (now) {
         if (!c->awoken_) {
           c->awoken_ = true;
           Guarded(c, "Awake", [c] { c->Awake(); });
+          if (!h) continue;
         }
         EnabledChanged(c);
       } else {
         EnabledChanged(c);
-        routines_.StopAll(c);
+        if (h) routines_.StopAll(c);
       }
     }
   }
@@ -117,9 +187,11 @@ void World::EnabledChanged(Component* c) {
   bool should = c->awoken_ && c->enabled_ && !c->destroying_ && c->owner_->active_in_hierarchy_;
   if (should == c->enable_called_) return;
   c->enable_called_ = should;
+  UpdateRunning(c);
+  Handle<Component> alive(c);
   if (should) {
     Guarded(c, "OnEnable", [c] { c->OnEnable(); });
-    QueueStart(c);
+    if (alive) QueueStart(c);
   } else {
     Guarded(c, "OnDisable", [c] { c->OnDisable(); });
   }
@@ -224,7 +296,7 @@ void World::DetachFromHierarchy(GameObject* object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_ = nullptr;
   } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    RemoveRoot(object);
   }
 }
 
@@ -244,9 +316,23 @@ void World::RunDeferredDestroys() {
   }
 }
 
+void World::TidyPass(Pass pass) {
+  PassList& list = passes_[pass];
+  if (list.holes == 0 && !list.unsorted) return;
+  std::erase(list.items, nullptr);
+  if (list.unsorted) {
+    std::sort(list.items.begin(), list.items.end(),
+              [](const Component* a, const Component* b) { return a->world_slot_ < b->world_slot_; });
+  }
+  for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->pass_slots_[pass] = i;
+  list.holes = 0;
+  list.unsorted = false;
+}
+
 void World::CompactComponents() {
+  for (int p = 0; p < kPassCount; ++p) TidyPass(static_cast<Pass>(p));
   if (component_holes_ == 0) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_slot_ = i;
   component_holes_ = 0;
 }
@@ -271,20 +357,22 @@ void World::PostMessage(std::string object_name, std::string method, std::string
 }
 
 void World::RunExternalWork() {
-  Log::DeliverQueued();
+  // Nothing that comes from outside may stop the frame: every step is guarded on its own.
+  auto guard = [](const char* where, auto&& step) {
+    try {
+      step();
+    } catch (...) {
+      Log::Exception(ExceptionText(CaughtException()), where);
+    }
+  };
+  guard("in the log's queue", [] { Log::DeliverQueued(); });
   std::vector<std::function<void()>> tasks;
   {
     std::lock_guard lock(posted_mu_);
     tasks.swap(posted_);
   }
-  for (auto& task : tasks) {
-    try {
-      task();
-    } catch (const std::exception& e) {
-      Log::Exception(e.what(), "in a posted task");
-    }
-  }
-  web_->Deliver();
+  for (auto& task : tasks) guard("in a posted task", task);
+  guard("in the web deliveries", [this] { web_->Deliver(); });
 }
 
 void World::RunStarts() {
@@ -297,30 +385,49 @@ void World::RunStarts() {
       c->start_queued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      UpdateRunning(c);
       Guarded(c, "Start", [c] { c->Start(); });
     }
   }
 }
 
+// Walks one callback list. Components that start running during the pass wait for the next one; a
+// component whose type turns out not to have the callback leaves the list.
 template <class F>
-void World::ForEachRunning(F&& f) {
-  const size_t n = components_.size();
+void World::RunPass(Pass pass, std::uint8_t lacks_bit, const char* callback, F&& call) {
+  if (passes_[pass].unsorted) TidyPass(pass);
+  std::vector<Component*>& items = passes_[pass].items;
+  const size_t n = items.size();
+  constexpr size_t kAhead = 16;  // components lie apart in memory: fetch the coming ones early
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->owner_->active_in_hierarchy_ && !c->destroying_) f(c);
+    if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
+    Component* c = items[i];
+    if (!c) continue;
+    Component::base_callback_ran_ = false;
+    Guarded(c, callback, [&call, c] { call(c); });
+    // Still in its slot means still alive: a destroyed component leaves the list first.
+    if (Component::base_callback_ran_ && items[i] == c) {
+      c->missing_callbacks_ |= lacks_bit;
+      RemoveFromPass(pass, c);
+    }
   }
 }
 
 void World::RunFixedUpdates() {
   int steps = 0;
-  while (time_.fixed_time + time_.fixed_delta_time <= time_.time + 1e-9 && steps < kMaxFixedStepsPerFrame) {
-    time_.fixed_time += time_.fixed_delta_time;
+  const std::int64_t step = std::max<std::int64_t>(1, FrameTime::ToTicks(time_.fixed_delta_time));
+  while (time_.fixed_ticks + step <= time_.time_ticks && steps < kMaxFixedStepsPerFrame) {
+    time_.fixed_ticks += step;
+    time_.fixed_time = FrameTime::ToSeconds(time_.fixed_ticks);
     time_.in_fixed_step = true;
-    ForEachRunning([this](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunPass(kFixedUpdatePass, Component::kLacksFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     time_.in_fixed_step = false;
     ++steps;
   }
-  if (steps == kMaxFixedStepsPerFrame) time_.fixed_time = time_.time;
+  if (steps == kMaxFixedStepsPerFrame) {
+    time_.fixed_ticks = time_.time_ticks;
+    time_.fixed_time = time_.time;
+  }
 }
 
 void World::AdvanceTime() {
@@ -336,9 +443,11 @@ void World::AdvanceTime() {
   frame_start_ = now;
   time_.realtime = now;
   time_.unscaled_delta_time = dt;
-  time_.unscaled_time += dt;
+  time_.unscaled_ticks += FrameTime::ToTicks(dt);
+  time_.unscaled_time = FrameTime::ToSeconds(time_.unscaled_ticks);
   time_.delta_time = std::min(dt, time_.maximum_delta_time) * time_.time_scale;
-  time_.time += time_.delta_time;
+  time_.time_ticks += FrameTime::ToTicks(time_.delta_time);
+  time_.time = FrameTime::ToSeconds(time_.time_ticks);
   ++time_.frame_count;
 }
 
@@ -347,12 +456,13 @@ void World::Step() {
   if (!clock_->is_virtual() && time_.frame_count > 0) clock_->SleepUntil(frame_start_ + time_.FramePeriod());
   AdvanceTime();
   in_frame_ = true;
+  web_->BeginFrame();
   RunExternalWork();
   RunStarts();
   RunFixedUpdates();
-  ForEachRunning([this](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+  RunPass(kUpdatePass, Component::kLacksUpdate, "Update", [](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
-  ForEachRunning([this](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+  RunPass(kLateUpdatePass, Component::kLacksLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   routines_.ResumeEndOfFrameWaits();
   RunDeferredDestroys();
   scenes_->ApplyPending(*this);
@@ -392,22 +502,14 @@ void World::Shutdown() {
     Component* c = components_[i];
     if (c && c->awoken_ && !c->destroying_) Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
-  while (!roots_.empty()) DestroyImmediate(roots_.back());
+  while (!roots().empty()) DestroyImmediate(roots_.back());
   objects_.clear();
   CompactComponents();
   Log::DeliverQueued();
 }
 
 void World::ReportException(Component* component, const char* callback, std::exception_ptr error) {
-  std::string message;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = "unknown exception";
-  }
-  Log::Exception(message,
+  Log::Exception(ExceptionText(error),
                  fmt::format("{}.{} on '{}'", component->type_name(), callback, component->object_name()));
 }
 

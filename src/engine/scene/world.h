@@ -6,9 +6,13 @@
 // (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
 // destroys, a pending scene load, then the per-frame input state is cleared.
 //
+// Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
+// sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
+//
 // At most one world exists at a time; World::Current() is it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,7 +54,8 @@ class World {
   void Destroy(Component* component);
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Root objects in scene order.
+  const std::vector<GameObject*>& roots() const;
   size_t object_count() const { return objects_.size(); }
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const;
@@ -101,8 +106,23 @@ class World {
   void RunExternalWork();
   void RunStarts();
   void RunFixedUpdates();
+  // The callback lists: only running components whose type has the callback, in creation order. A
+  // component that stops leaves a hole; one that starts is appended, and a list whose order that
+  // broke is sorted again before its next pass.
+  enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPassCount };
+  struct PassList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    bool unsorted = false;
+  };
+  void TidyPass(Pass pass);
   template <class F>
-  void ForEachRunning(F&& f);
+  void RunPass(Pass pass, std::uint8_t lacks_bit, const char* callback, F&& call);
+  void UpdateRunning(Component* c);
+  void RemoveFromPass(Pass pass, Component* c);
+  void AddRoot(GameObject* object);
+  void RemoveRoot(GameObject* object);
+  void CompactRoots() const;
   void RunDeferredDestroys();
   void CompactComponents();
   void AdvanceTime();
@@ -122,9 +142,11 @@ class World {
   std::unique_ptr<WebRequestService::Scope> web_scope_;
 
   std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> roots_;
+  mutable std::vector<GameObject*> roots_;  // null = gone, until the next compaction
+  mutable size_t root_holes_ = 0;
   std::vector<Component*> components_;  // every non-Transform component in creation order; null = gone
   size_t component_holes_ = 0;
+  std::array<PassList, kPassCount> passes_;
   std::vector<Handle<Component>> pending_starts_;
   std::vector<Handle<Object>> pending_destroys_;
 
@@ -147,6 +169,11 @@ void World::Guarded(Component* component, const char* callback, F&& f) {
   } catch (...) {
     ReportException(component, callback, std::current_exception());
   }
+}
+
+inline const std::vector<GameObject*>& World::roots() const {
+  if (root_holes_) CompactRoots();
+  return roots_;
 }
 
 template <class T>

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <fmt/chrono.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -109,11 +112,25 @@ std::string SqlitePathOf(const fs::path& path) {
   return path.string();
 }
 
-PreferencesError OpenError(const fs::path& path, const SqlFailure& failure) {
-  if ((failure.code & 0xff) == SQLITE_NOTADB)
-    return PreferencesError(fmt::format("{} is not a preference database ({}); it was left untouched",
-                                        path.string(), failure.message));
-  return PreferencesError(fmt::format("cannot open preferences {}: {}", path.string(), failure.message));
+[[noreturn]] void ThrowOpenError(const fs::path& path, const SqlFailure& failure) {
+  const int code = failure.code & 0xff;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+    throw PreferencesFileError(fmt::format("{} is not a preference database ({}); it was left untouched",
+                                           path.string(), failure.message));
+  throw PreferencesError(fmt::format("cannot open preferences {}: {}", path.string(), failure.message));
+}
+
+// A name beside `path` that is free: "<name>.bad-<UTC stamp>", with a number added when needed.
+fs::path AsideName(const fs::path& path) {
+  const auto now = std::chrono::system_clock::now();
+  const std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", std::chrono::floor<std::chrono::seconds>(now));
+  fs::path aside = path;
+  aside += ".bad-" + stamp;
+  for (int n = 2; files::Exists(aside) || files::Exists(fs::path(aside) += "-wal"); ++n) {
+    aside = path;
+    aside += fmt::format(".bad-{}-{}", stamp, n);
+  }
+  return aside;
 }
 
 }  // namespace
@@ -130,7 +147,7 @@ struct Preferences::Impl {
   bool wipe_on_save = false;
 
   void Open();
-  void Load();
+  void Load(bool is_new);
   void Write();
 
   const Value* Find(std::string_view key) const {
@@ -164,8 +181,13 @@ void Preferences::Impl::Open() {
   sqlite3_busy_timeout(raw, 5000);
 }
 
-void Preferences::Impl::Load() {
+void Preferences::Impl::Load(bool is_new) {
   sqlite3* raw = db.get();
+  // A new file is ours from the start and holds nothing yet: it is set up (WAL mode, the table)
+  // without syncs; a crash meanwhile leaves at worst a damaged empty file, which the next start moves
+  // aside (OpenRecovering).
+  Exec(raw, is_new ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
+  if (is_new) Exec(raw, "PRAGMA journal_mode=WAL");
   try {
     Exec(raw, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
     upsert = Prepare(raw,
@@ -178,8 +200,8 @@ void Preferences::Impl::Load() {
     throw;
   }
   // Only once the file has proved to be ours, as the journal mode stays with the file.
-  Exec(raw, "PRAGMA journal_mode=WAL");
-  Exec(raw, "PRAGMA synchronous=FULL");
+  if (!is_new) Exec(raw, "PRAGMA journal_mode=WAL");
+  Exec(raw, "PRAGMA synchronous=NORMAL");
   Statement select = Prepare(raw, "SELECT key, type, value FROM prefs");
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -216,12 +238,39 @@ Preferences::Preferences(const fs::path& path) : impl_(std::make_unique<Impl>())
   if (path.empty()) throw PreferencesError("cannot open preferences: the path is empty");
   try {
     if (path.has_parent_path()) files::CreateDirectories(path.parent_path());
+    std::error_code ec;
+    const bool is_new = !fs::exists(path, ec) && !ec;
     impl_->Open();
-    impl_->Load();
+    impl_->Load(is_new);
   } catch (const FileError& e) {
     throw PreferencesError(fmt::format("cannot open preferences {}: {}", path.string(), e.what()));
   } catch (const SqlFailure& failure) {
-    throw OpenError(path, failure);
+    impl_->db.reset();
+    ThrowOpenError(path, failure);
+  }
+}
+
+std::unique_ptr<Preferences> Preferences::OpenRecovering(const fs::path& path) {
+  try {
+    return std::make_unique<Preferences>(path);
+  } catch (const PreferencesFileError& e) {
+    const fs::path aside = AsideName(path);
+    try {
+      // The journal files go with the file they belong to (a WAL may be replayed into the wrong one).
+      for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path from = path, to = aside;
+        from += suffix;
+        to += suffix;
+        if (files::Exists(from)) files::Move(from, to);
+      }
+      files::Move(path, aside);
+    } catch (const FileError& move_error) {
+      throw PreferencesError(fmt::format("{}; moving it aside failed: {}", e.what(), move_error.what()));
+    }
+    Log::Error(fmt::format("The preferences in {} could not be read ({}); the file was moved to {} and the "
+                           "preferences start empty",
+                           path.string(), e.what(), aside.string()));
+    return std::make_unique<Preferences>(path);
   }
 }
 

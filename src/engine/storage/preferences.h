@@ -1,9 +1,9 @@
 // The engine's preference store: 32-bit integers, single-precision floats and text under text keys,
 // kept in one SQLite file.
 //
-// A Set is visible to Get at once; Save() writes every change since the last save in one durable
-// transaction (WAL journal, full sync), so a saved value survives a crash and an unsaved one simply
-// vanishes. The destructor saves. Getting a key stored under another type gives the default.
+// A Set is visible to Get at once; Save() writes every change since the last save in one
+// transaction (WAL journal, synchronous=NORMAL: no sync per save), so a saved value survives a killed
+// process and an unsaved one simply vanishes; the WAL is synced when it is checkpointed into the file. The destructor saves. Getting a key stored under another type gives the default.
 // All members are thread-safe.
 //
 // PlayerPrefs is the static facade scripts reach: the engine binds its store at start-up and unbinds
@@ -25,11 +25,23 @@ class PreferencesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file opened but is not a usable preference database (not SQLite, damaged, or another
+// program's database).
+class PreferencesFileError : public PreferencesError {
+ public:
+  using PreferencesError::PreferencesError;
+};
+
 class Preferences {
  public:
   // Opens or creates the file (and its folder). Throws PreferencesError when the file cannot be
-  // opened or is not a preference database; the file is then left as it was.
+  // opened, PreferencesFileError when it is not a usable preference database; the file is then left
+  // as it was.
   explicit Preferences(const std::filesystem::path& path);
+  // As the constructor, but a file that is not a usable preference database is moved aside (renamed
+  // "<name>.bad-<stamp>" with its journal files, never deleted), an error naming both is logged, and
+  // the store starts empty. Other failures still throw.
+  static std::unique_ptr<Preferences> OpenRecovering(const std::filesystem::path& path);
   // Saves; a failure is logged.
   ~Preferences();
   Preferences(const Preferences&) = delete;

@@ -105,6 +105,11 @@ Settings Settings::FromJson(std::string_view text, std::string origin_name) {
     auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
     throw SettingsError(fmt::format("{}: not valid JSON at line {}, column {}: {}", origin_name, line, column,
                                     ParseReason(e.what())));
+  } catch (const json::exception& e) {
+    // A number too large for any JSON number type, found while parsing.
+    std::string_view what = e.what();
+    if (size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+    throw SettingsError(fmt::format("{}: not valid JSON: {}", origin_name, what.substr(0, 120)));
   }
   if (!root.is_object())
     throw SettingsError(fmt::format("{}: must hold a JSON object, found {}", origin_name, Describe(root)));

@@ -38,6 +38,10 @@ struct WebClientOptions {
   std::filesystem::path ca_file;
   // Sent as User-Agent unless a request sets its own; empty sends none.
   std::string user_agent;
+  // The largest body kept in memory, counted both as it arrives and once decoded; a larger one fails
+  // with "Response too large". 0: no limit. Bodies streamed into a download file are not limited.
+  std::uint64_t max_response_bytes = kDefaultMaxResponseBytes;
+  static constexpr std::uint64_t kDefaultMaxResponseBytes = 64ull << 20;
 };
 
 // Header rules. Names are RFC 9110 tokens and compare case-insensitively; a value must not hold
@@ -83,15 +87,23 @@ struct WebProgress {
   std::atomic<std::uint64_t> upload_total{0};
 };
 
-// The error texts.
+// The error texts (which failure gives which: WebFailureFor in web_transfer.cc, docs/web.md).
 inline constexpr std::string_view kWebErrorCannotResolve = "Cannot resolve destination host";
 inline constexpr std::string_view kWebErrorCannotConnect = "Cannot connect to destination host";
+inline constexpr std::string_view kWebErrorUnsupportedProtocol = "Unsupported protocol";
 inline constexpr std::string_view kWebErrorTimeout = "Request timeout";
 inline constexpr std::string_view kWebErrorSsl = "Unable to complete SSL connection";
+inline constexpr std::string_view kWebErrorSend = "Failed to send data";
+inline constexpr std::string_view kWebErrorReceive = "Failed to receive data";
 inline constexpr std::string_view kWebErrorNoData = "Received no data in response";
+inline constexpr std::string_view kWebErrorBadResponse = "Received a malformed response";
+inline constexpr std::string_view kWebErrorContentEncoding = "Unrecognized content encoding";
 inline constexpr std::string_view kWebErrorRedirectLimit = "Redirect limit exceeded";
+inline constexpr std::string_view kWebErrorTooLarge = "Response too large";
 inline constexpr std::string_view kWebErrorAborted = "Request aborted";
+inline constexpr std::string_view kWebErrorRead = "Unable to read data";
 inline constexpr std::string_view kWebErrorWrite = "Unable to write data";
+inline constexpr std::string_view kWebErrorOutOfMemory = "Out of memory";
 inline constexpr std::string_view kWebErrorUnknown = "Unknown Error";
 
 }  // namespace engine

@@ -200,6 +200,8 @@ void WebRequest::RunCallback() {
     callback(*this);
   } catch (const std::exception& e) {
     Log::Exception(std::string("web request callback: ") + e.what());
+  } catch (...) {
+    Log::Exception("web request callback: an exception that is not a std::exception");
   }
 }
 

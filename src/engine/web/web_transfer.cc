@@ -37,16 +37,19 @@ WebFailure WebFailureFor(CURLcode code) {
   switch (code) {
     case CURLE_OK:
       return {WebResult::Success, {}};
+    // Before any connection.
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_URL_MALFORMAT:
       return {WebResult::ConnectionError, kWebErrorCannotResolve};
     case CURLE_COULDNT_CONNECT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_FILE_COULDNT_READ_FILE:
+    case CURLE_FILE_COULDNT_READ_FILE:  // a missing file:// file: nothing to connect to
       return {WebResult::ConnectionError, kWebErrorCannotConnect};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return {WebResult::ConnectionError, kWebErrorUnsupportedProtocol};
     case CURLE_OPERATION_TIMEDOUT:
       return {WebResult::ConnectionError, kWebErrorTimeout};
+    // The TLS handshake.
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -63,16 +66,34 @@ WebFailure WebFailureFor(CURLcode code) {
     case CURLE_SSL_CLIENTCERT:
     case CURLE_USE_SSL_FAILED:
       return {WebResult::ConnectionError, kWebErrorSsl};
+    // After the connection was made.
+    case CURLE_SEND_ERROR:
+      return {WebResult::ConnectionError, kWebErrorSend};
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:  // the connection ended before the whole body came
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return {WebResult::ConnectionError, kWebErrorReceive};
     case CURLE_GOT_NOTHING:
       return {WebResult::ConnectionError, kWebErrorNoData};
+    case CURLE_WEIRD_SERVER_REPLY:  // a bad status line or header
+    case CURLE_RANGE_ERROR:
+      return {WebResult::ConnectionError, kWebErrorBadResponse};
     case CURLE_TOO_MANY_REDIRECTS:
       return {WebResult::ConnectionError, kWebErrorRedirectLimit};
+    case CURLE_FILESIZE_EXCEEDED:
+      return {WebResult::DataProcessingError, kWebErrorTooLarge};
     case CURLE_ABORTED_BY_CALLBACK:
       return {WebResult::ConnectionError, kWebErrorAborted};
+    // Handling the data.
+    case CURLE_BAD_CONTENT_ENCODING:
+      return {WebResult::DataProcessingError, kWebErrorContentEncoding};
+    case CURLE_READ_ERROR:
+      return {WebResult::DataProcessingError, kWebErrorRead};
     case CURLE_WRITE_ERROR:
       return {WebResult::DataProcessingError, kWebErrorWrite};
-    case CURLE_BAD_CONTENT_ENCODING:
-      return {WebResult::DataProcessingError, kWebErrorUnknown};
+    case CURLE_OUT_OF_MEMORY:
+      return {WebResult::DataProcessingError, kWebErrorOutOfMemory};
     default:
       return {WebResult::ConnectionError, kWebErrorUnknown};
   }
@@ -153,6 +174,9 @@ CURLcode WebTransfer::ConfigureTransport(const WebClientOptions& options) {
   no_proxy_ = NoProxyList();
   set(CURLOPT_NOPROXY, no_proxy_.c_str());
   set(CURLOPT_ACCEPT_ENCODING, "");
+  max_body_ = request_.download_file.empty() ? options.max_response_bytes : 0;
+  // A declared length above the limit fails before any of the body comes.
+  if (max_body_ > 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_));
   if (!options.user_agent.empty()) set(CURLOPT_USERAGENT, options.user_agent.c_str());
   if (request_.method == HttpMethod::Head) set(CURLOPT_NOBODY, 1L);
   return set.result();
@@ -248,6 +272,10 @@ void WebTransfer::HeaderLine(std::string_view line) {
 size_t WebTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<WebTransfer*>(self);
   size_t n = size * count;
+  if (t->max_body_ > 0 && t->received_ + n > t->max_body_) {
+    t->too_large_ = true;  // decoded bytes past the limit
+    return 0;
+  }
   if (t->file_) {
     if (!t->file_->Write(data, n)) return 0;
   } else {
@@ -258,9 +286,14 @@ size_t WebTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
   return n;
 }
 
-int WebTransfer::OnProgress(void* self, curl_off_t dl_total, curl_off_t, curl_off_t ul_total,
+int WebTransfer::OnProgress(void* self, curl_off_t dl_total, curl_off_t dl_now, curl_off_t ul_total,
                             curl_off_t ul_now) {
-  WebProgress& p = *static_cast<WebTransfer*>(self)->progress_;
+  auto* t = static_cast<WebTransfer*>(self);
+  if (t->max_body_ > 0 && dl_now > 0 && static_cast<std::uint64_t>(dl_now) > t->max_body_) {
+    t->too_large_ = true;  // bytes on the wire past the limit
+    return 1;
+  }
+  WebProgress& p = *t->progress_;
   p.download_total.store(static_cast<std::uint64_t>(std::max<curl_off_t>(0, dl_total)),
                          std::memory_order_relaxed);
   p.upload_total.store(static_cast<std::uint64_t>(std::max<curl_off_t>(0, ul_total)),
@@ -291,8 +324,18 @@ WebCompletion WebTransfer::Finish(CURLcode code) {
   r.response_code = status;
   r.headers = std::move(headers_);
   r.downloaded_bytes = received_;
-  if (code != CURLE_OK) {
+  if (too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
+    r.result = WebResult::DataProcessingError;
+    r.error = kWebErrorTooLarge;
+    std::string().swap(body_);
+  } else if (code != CURLE_OK) {
     WebFailure failure = WebFailureFor(code);
+    curl_off_t connect_us = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_CONNECT_TIME_T, &connect_us);
+    // curl refuses a reply without a status line (HTTP/0.9) as an unsupported protocol: after a
+    // connection and before any status that is the server's malformed answer.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && connect_us > 0 && status == 0)
+      failure = {WebResult::ConnectionError, kWebErrorBadResponse};
     r.result = failure.result;
     r.error = failure.error;
   } else if (status >= 400) {

@@ -90,6 +90,8 @@ class WebTransfer {
   HttpHeaders headers_;
   std::string body_;
   std::uint64_t received_ = 0;
+  std::uint64_t max_body_ = 0;  // 0: no limit
+  bool too_large_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/base/coroutine_manager.h"
+#include "core/base/delivery_guard.h"
 #include "core/base/logger.h"
 #include "engine/base/log.h"
 #include "engine/scene/web_await.h"
@@ -17,6 +18,8 @@ namespace tabla::net {
 namespace {
 
 constexpr std::string_view kErrorPrefix = "HttpClient error : ";
+// The scripts' client reaches web servers only (no file://, ftp:// and the like).
+constexpr std::string_view kRefusedScheme = "Only http and https URLs are allowed";
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -69,19 +72,50 @@ void CorvanaHttpClient::postChinese(const CorvanaHttpArgument& argument) {
 }
 
 void CorvanaHttpClient::getRedirectURL(const std::string& cmd, const std::string& url) {
-  Start(Redirect(cmd, url), "HttpClient.getRedirectURL");
+  Start(Redirect(alive_, this, cmd, url), "HttpClient.getRedirectURL");
 }
 
 void CorvanaHttpClient::Start(engine::Routine routine, const char* label) {
   CoroutineManager::AddCoroutine(std::move(routine), label);
 }
 
+bool CorvanaHttpClient::IsWebUrl(std::string_view url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string_view::npos) return false;
+  const std::string scheme = Upper(url.substr(0, colon));
+  return scheme == "HTTP" || scheme == "HTTPS";
+}
+
 engine::Routine CorvanaHttpClient::request(std::string id, WebRequestPtr www, bool isByte) {
-  www->set_timeout(routine_timeout_);
+  return QueuedRequest(alive_, this, std::move(id), std::move(www), isByte);
+}
+
+engine::Routine CorvanaHttpClient::request(WebRequestPtr www, RequestCallback onSuccess,
+                                           RequestCallback onFailure) {
+  return CallbackRequest(alive_, this, std::move(www), std::move(onSuccess), std::move(onFailure));
+}
+
+engine::Routine CorvanaHttpClient::HttpPostRequest(CorvanaHttpArgument argument) {
+  return BlockingPost(alive_, this, std::move(argument));
+}
+
+// The routines below hold the client weakly: one still in flight when the client is destroyed ends
+// at its next step instead of touching it.
+
+engine::Routine CorvanaHttpClient::QueuedRequest(Alive alive, CorvanaHttpClient* self, std::string id,
+                                                 WebRequestPtr www, bool isByte) {
+  if (alive.expired()) co_return;
+  if (!IsWebUrl(www->requestedUrl())) {
+    self->QueueText("error:" + id, std::string(kErrorPrefix) + std::string(kRefusedScheme));
+    Logger::Warning("HttpClient request error : " + std::string(kRefusedScheme) + ": " + www->requestedUrl());
+    co_return;
+  }
+  www->set_timeout(self->routine_timeout_);
   www->Send();
   co_await engine::WaitForRequest(www);
+  if (alive.expired()) co_return;
   if (www->isNetworkError() || www->isHttpError()) {
-    QueueText("error:" + id, std::string(kErrorPrefix) + www->error());
+    self->QueueText("error:" + id, std::string(kErrorPrefix) + www->error());
     Logger::Warning("HttpClient request error : " + www->error());
     co_return;
   }
@@ -91,15 +125,22 @@ engine::Routine CorvanaHttpClient::request(std::string id, WebRequestPtr www, bo
     co_return;
   }
   if (as_bytes) {
-    QueueBytes(std::move(id), www->bytes());
+    self->QueueBytes(std::move(id), www->bytes());
   } else {
-    QueueText(std::move(id), std::string(www->text()));
+    self->QueueText(std::move(id), std::string(www->text()));
   }
 }
 
-engine::Routine CorvanaHttpClient::request(WebRequestPtr www, RequestCallback onSuccess,
-                                           RequestCallback onFailure) {
-  www->set_timeout(routine_timeout_);
+engine::Routine CorvanaHttpClient::CallbackRequest(Alive alive, CorvanaHttpClient* self, WebRequestPtr www,
+                                                   RequestCallback onSuccess, RequestCallback onFailure) {
+  if (alive.expired()) co_return;
+  if (!IsWebUrl(www->requestedUrl())) {
+    Logger::Warning("HttpClient request error : " + std::string(kRefusedScheme) + ": " + www->requestedUrl());
+    www->Abort();
+    if (onFailure) onFailure(*www);
+    co_return;
+  }
+  www->set_timeout(self->routine_timeout_);
   www->Send();
   co_await engine::WaitForRequest(www);
   const bool failed = www->isNetworkError() || www->isHttpError();
@@ -107,27 +148,40 @@ engine::Routine CorvanaHttpClient::request(WebRequestPtr www, RequestCallback on
   if (callback) callback(*www);
 }
 
-engine::Routine CorvanaHttpClient::Redirect(std::string cmd, std::string url) {
+engine::Routine CorvanaHttpClient::Redirect(Alive alive, CorvanaHttpClient* self, std::string cmd,
+                                            std::string url) {
+  if (alive.expired()) co_return;
+  if (!IsWebUrl(url)) {
+    Logger::Warning("HttpClient request error : " + std::string(kRefusedScheme) + ": " + url);
+    self->QueueText("redirect:" + cmd, std::move(url));
+    co_return;
+  }
   auto www = engine::WebRequest::Head(url);
   www->set_redirect_limit(0);
   // Without a time-out an unresponsive host would keep the lookup, and the scripts, waiting for ever.
-  www->set_timeout(routine_timeout_);
+  www->set_timeout(self->routine_timeout_);
   www->Send();
   co_await engine::WaitForRequest(www);
+  if (alive.expired()) co_return;
   std::string location = www->GetResponseHeader("Location").value_or(url);
-  QueueText("redirect:" + cmd, std::move(location));
+  self->QueueText("redirect:" + cmd, std::move(location));
 }
 
-engine::Routine CorvanaHttpClient::HttpPostRequest(CorvanaHttpArgument argument) {
+engine::Routine CorvanaHttpClient::BlockingPost(Alive alive, CorvanaHttpClient* self,
+                                                CorvanaHttpArgument argument) {
+  if (alive.expired()) co_return;
+  if (!IsWebUrl(argument.URL())) {
+    throw std::runtime_error("HttpPostRequest " + argument.URL() + ": " + std::string(kRefusedScheme));
+  }
   auto www = engine::WebRequest::Post(argument.URL(), FormText(argument.Args()),
                                       "application/x-www-form-urlencoded;charset=utf8");
-  www->set_timeout(blocking_timeout_);
+  www->set_timeout(self->blocking_timeout_);
   www->SendBlocking();
   if (www->responseCode() == 0) {
     // No response at all: the routine ends with the failure, which the engine logs.
     throw std::runtime_error("HttpPostRequest " + argument.URL() + ": " + www->error());
   }
-  FinishBlockingPost(argument, *www);
+  self->FinishBlockingPost(argument, *www);
   co_await engine::WaitForEndOfFrame();
 }
 
@@ -160,18 +214,24 @@ void CorvanaHttpClient::QueueResult(HttpResponseOwner result) {
 }
 
 void CorvanaHttpClient::releaseMessage() {
-  std::vector<HttpResponseOwner>& taken = m_iCurrentMessageList == 1 ? m_pMessageList1 : m_pMessageList2;
-  m_iCurrentMessageList = m_iCurrentMessageList == 1 ? 2 : 1;
-  // Handlers may queue into the other list meanwhile; this one is not touched by them.
-  std::vector<HttpResponseOwner> items = std::move(taken);
-  taken.clear();
-  for (HttpResponseOwner& item : items) {
+  const int taken_list = m_iCurrentMessageList;
+  m_iCurrentMessageList = taken_list == 1 ? 2 : 1;
+  // One result at a time, each taken off the list before its handler runs: a handler that throws is
+  // logged and the results behind it are still delivered, none twice. Handlers queue into the other
+  // list; a nested call may queue into this one behind the results still waiting.
+  for (;;) {
+    std::deque<HttpResponseOwner>& taken = taken_list == 1 ? m_pMessageList1 : m_pMessageList2;
+    if (taken.empty()) break;
+    HttpResponseOwner item = std::move(taken.front());
+    taken.pop_front();
     if (!ReceiveHttpHandler) continue;
-    if (item.Data) {
-      if (ReceiveHttpBytesHandler) ReceiveHttpBytesHandler.Invoke(item.CmdId, *item.Data);
-    } else {
-      ReceiveHttpHandler.Invoke(item.CmdId, item.Result.value_or(std::string()));
-    }
+    GuardDelivery("CorvanaHttpClient.releaseMessage", [&] {
+      if (item.Data) {
+        if (ReceiveHttpBytesHandler) ReceiveHttpBytesHandler.Invoke(item.CmdId, *item.Data);
+      } else {
+        ReceiveHttpHandler.Invoke(item.CmdId, item.Result.value_or(std::string()));
+      }
+    });
   }
 }
 

@@ -9,14 +9,22 @@
 // Results collect in two lists that take turns: releaseMessage() delivers the list filled since
 // its previous call, so results queued while it delivers wait for the next call. Nothing is
 // delivered without ReceiveHttpHandler; bytes results without ReceiveHttpBytesHandler are dropped.
+// Each result leaves its list just before its handlers run; one whose handler throws is logged and
+// the others are delivered in the same call.
+// Only http and https URLs are fetched: another scheme gives the "error:" result
+// "HttpClient error : Only http and https URLs are allowed" (a redirect lookup gives the URL as given,
+// a request with callbacks its failure callback on an aborted request, the blocking POST its logged
+// failure). Routines still in flight when the client is destroyed end without touching it.
 // Main thread only.
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/singleton.h"
@@ -78,20 +86,31 @@ class CorvanaHttpClient : public Singleton<CorvanaHttpClient> {
   // Time-outs of the routines (30 s) and of the blocking POST (20 s); tests shorten them.
   void SetTimeouts(std::chrono::milliseconds routine, std::chrono::milliseconds blocking);
   size_t QueuedResults() const { return m_pMessageList1.size() + m_pMessageList2.size(); }
+  // The URL starts with http:// or https:// (any case).
+  static bool IsWebUrl(std::string_view url);
 
  private:
+  using Alive = std::weak_ptr<const int>;
+  static engine::Routine QueuedRequest(Alive alive, CorvanaHttpClient* self, std::string id,
+                                       WebRequestPtr www, bool isByte);
+  static engine::Routine CallbackRequest(Alive alive, CorvanaHttpClient* self, WebRequestPtr www,
+                                         RequestCallback onSuccess, RequestCallback onFailure);
+  static engine::Routine Redirect(Alive alive, CorvanaHttpClient* self, std::string cmd, std::string url);
+  static engine::Routine BlockingPost(Alive alive, CorvanaHttpClient* self, CorvanaHttpArgument argument);
+
   void Start(engine::Routine routine, const char* label);
   void QueueText(std::string id, std::string text);
   void QueueBytes(std::string id, std::string bytes);
   void QueueResult(HttpResponseOwner result);
-  engine::Routine Redirect(std::string cmd, std::string url);
   void FinishBlockingPost(const CorvanaHttpArgument& argument, engine::WebRequest& www);
 
-  std::vector<HttpResponseOwner> m_pMessageList1;
-  std::vector<HttpResponseOwner> m_pMessageList2;
+  std::deque<HttpResponseOwner> m_pMessageList1;
+  std::deque<HttpResponseOwner> m_pMessageList2;
   int m_iCurrentMessageList = 1;
   std::chrono::milliseconds routine_timeout_{30000};
   std::chrono::milliseconds blocking_timeout_{20000};
+  // Expires with the client; its routines hold it weakly.
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace tabla::net

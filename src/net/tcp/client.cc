@@ -1,38 +1,90 @@
 #include "net/tcp/client.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/base/logger.h"
+#include "engine/base/log.h"
 #include "net/tcp/cancel_token.h"
 #include "net/tcp/tcp_socket.h"
 
 namespace tabla::tcp {
 namespace {
 
+// Trivially destructible: readable at any point of the process's exit.
 std::atomic<int> running_threads{0};
 
-// Starts a detached thread that holds what it needs; counted until it ends.
-template <class F>
-void StartDetached(F body) {
-  ++running_threads;
-  try {
-    std::thread([body = std::move(body)]() mutable {
-      body();
-      --running_threads;
-    }).detach();
-  } catch (...) {
-    --running_threads;
-    throw;
+struct Closable {
+  virtual ~Closable() = default;
+  virtual void Close() = 0;
+};
+
+// The connection threads of the process. At exit, before the log (made before it) is torn down,
+// every connection still open is closed and its threads are waited for (at most 2 s: a thread stuck
+// in a name lookup ends silently once it returns, its connect being cancelled). Never destroyed, so
+// a thread that ends later still finds it.
+class ConnectionThreads {
+ public:
+  static ConnectionThreads& Get() {
+    static ConnectionThreads* threads = new ConnectionThreads;
+    return *threads;
   }
-}
+
+  // Runs `body` on a detached thread, counted until it ends; `owner` is closed at exit.
+  template <class F>
+  void Start(std::weak_ptr<Closable> owner, F body) {
+    {
+      std::lock_guard lock(mu_);
+      std::erase_if(owners_, [](const auto& w) { return w.expired(); });
+      owners_.push_back(std::move(owner));
+    }
+    ++running_threads;
+    try {
+      std::thread([this, body = std::move(body)]() mutable {
+        body();
+        std::lock_guard lock(mu_);
+        --running_threads;
+        ended_.notify_all();
+      }).detach();
+    } catch (...) {
+      --running_threads;
+      throw;
+    }
+  }
+
+ private:
+  ConnectionThreads() {
+    engine::Log::enabled();  // the log's state exists before the exit hook below is registered
+    std::atexit(+[] { Get().CloseAll(); });
+  }
+
+  void CloseAll() {
+    std::vector<std::shared_ptr<Closable>> open;
+    {
+      std::lock_guard lock(mu_);
+      for (const auto& w : owners_)
+        if (auto c = w.lock()) open.push_back(std::move(c));
+    }
+    for (const auto& c : open) c->Close();
+    std::unique_lock lock(mu_);
+    ended_.wait_for(lock, std::chrono::seconds(2), [] { return running_threads.load() == 0; });
+  }
+
+  std::mutex mu_;
+  std::condition_variable ended_;
+  std::vector<std::weak_ptr<Closable>> owners_;
+};
 
 }  // namespace
 
 // The state of one connect, shared by the Client (until Disconnect) and its two threads.
-struct Client::Connection {
+struct Client::Connection final : Closable {
   std::string ip;
   int port = 0;
   bool ipv6 = false;
@@ -55,7 +107,7 @@ struct Client::Connection {
     return true;
   }
   // Shuts the socket down and stops the send thread; the descriptor closes with its last user.
-  void Close() {
+  void Close() override {
     cancel.Cancel();
     {
       std::lock_guard lock(mu);
@@ -120,7 +172,8 @@ void Client::Connect(bool ipv6, const std::string& ip, int port) {
   connection->receive_queue = receiveQueue;
   connection_ = connection;
   try {
-    StartDetached([connection]() mutable { ReceiveThread(std::move(connection)); });
+    ConnectionThreads::Get().Start(connection,
+                                   [connection]() mutable { ReceiveThread(std::move(connection)); });
   } catch (const std::exception& e) {
     Logger::Error(std::string("Client Recv Exception: ") + e.what());
     connection->connecting = false;
@@ -161,7 +214,7 @@ void Client::ReceiveThread(std::shared_ptr<Connection> connection) {
     }
     if (result.socket && c.Publish(result.socket)) {
       c.connecting = false;
-      StartDetached([connection, socket = result.socket]() mutable {
+      ConnectionThreads::Get().Start(connection, [connection, socket = result.socket]() mutable {
         SendThread(std::move(connection), std::move(socket));
       });
       ConnectionStream stream(std::move(result.socket), [&c] { c.Close(); });

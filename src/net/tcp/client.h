@@ -8,7 +8,8 @@
 //
 // Disconnect() acts while connecting or connected: it cancels a connect in progress, shuts the
 // socket down and forgets the connection, so Connected() is false at once; the threads end on their
-// own shortly after and nothing of that connection stays open. Neither call blocks. A connect while
+// own shortly after and nothing of that connection stays open. Neither call blocks. At process exit
+// the connections still open are closed and their threads waited for, before the log goes. A connect while
 // connecting or connected is ignored; a later one makes a new socket, event queue and threads.
 //
 // Main thread: Connect, Disconnect, Send, Connected, Connecting, GetNextMessage.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/base/delivery_guard.h"
 #include "core/base/logger.h"
 
 namespace tabla::tcp {
@@ -79,13 +80,17 @@ bool TcpClient::DrainEvents() {
   return true;
 }
 
+// Handlers run guarded: one that throws is logged and the events behind it still go in this tick.
+// A packet that cannot be parsed throws out of here and ends the tick.
 void TcpClient::Dispatch(const Message& message) {
   switch (message.eventType) {
     case EventType::Disconnected:
-      if (TcpErrorHandler) TcpErrorHandler.Invoke("Disconnect");
+      if (TcpErrorHandler)
+        GuardDelivery("TcpClient.TcpErrorHandler", [&] { TcpErrorHandler.Invoke("Disconnect"); });
       break;
     case EventType::Connected:
-      if (TcpConnectHandler) TcpConnectHandler.Invoke("");
+      if (TcpConnectHandler)
+        GuardDelivery("TcpClient.TcpConnectHandler", [&] { TcpConnectHandler.Invoke(""); });
       break;
     case EventType::Data: {
       if (!ReceiveTcpHanler) break;
@@ -97,7 +102,7 @@ void TcpClient::Dispatch(const Message& message) {
       auto packet = std::make_shared<InputPacket>(message.data, static_cast<int>(message.data.size()));
       Logger::Infor("input packet command id : " + std::to_string(packet->CommandID()) +
                     ". index:" + std::to_string(packet->IndexID()));
-      ReceiveTcpHanler.Invoke(packet);
+      GuardDelivery("TcpClient.ReceiveTcpHanler", [&] { ReceiveTcpHanler.Invoke(packet); });
       break;
     }
   }
@@ -126,7 +131,7 @@ void TcpClient::SendQueued() {
     sendQueue_.pop_front();
     Logger::Infor(SendLine(*head, "[TCP]send packet success") + "\tmsgLen = " +
                   std::to_string(head->PacketLength()) + "\tindex = " + std::to_string(head->IndexID()));
-    if (SendTcpHanler) SendTcpHanler.Invoke(head);
+    if (SendTcpHanler) GuardDelivery("TcpClient.SendTcpHanler", [&] { SendTcpHanler.Invoke(head); });
     if (client_ != current) return;
   }
 }

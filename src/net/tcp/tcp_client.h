@@ -10,8 +10,9 @@
 // A packet that can never leave (command id 0, or framed larger than 65536 bytes) is dropped with
 // an error line so that the packets behind it still go; one refused because the socket is not
 // connected stays at the head for a later tick. Content shorter than the 10-byte header is dropped
-// with an error line. An exception inside TickClient (a packet that cannot be parsed or framed) ends
-// that tick with an error line and is not passed on; a packet that failed to frame stays queued.
+// with an error line. A handler that throws is logged with its text and the tick goes on with the
+// next event. A packet that cannot be parsed or framed ends that tick with an error line and is not
+// passed on; a packet that failed to frame stays queued.
 #pragma once
 
 #include <deque>

@@ -6,6 +6,8 @@
 
 #include "core/app/core_component_types.h"
 #include "core/links/content_links.h"
+#include "core/links/net_links.h"
+#include "core/links/ui_links.h"
 #include "core/lua/lua_game_object_bridge.h"
 #include "core/lua/lua_module.h"
 #include "core/modules/guesture_check.h"
@@ -192,6 +194,37 @@ TEST_F(LuaHostTest, AReleasedModuleIgnoresEventsAndANewOneStartsFresh) {
   EXPECT_EQ(journal.events,
             (std::vector<std::string>{"LuaState start", "script Main", "script Native.OnNotify k nil"}));
   fresh->OnRelease();
+}
+
+// Parts of higher layers installed, or installed again, after the scripts started still reach them;
+// the part installed before is no longer listened to.
+TEST_F(LuaHostTest, PartsInstalledAfterTheScriptsStartStillReachThem) {
+  GuestureCheck::Instance();
+  Frames(1);  // it listens from its Start
+  journal = {};
+  auto old_package = package;
+  auto again = std::make_shared<testing::FakePackage>(&journal);
+  VersionManagerLink::Install(again);
+  again->init_call_back.Invoke("DownloadInitFinish", ScriptValue());
+  old_package->init_call_back.Invoke("Stale", ScriptValue());
+
+  TcpClientLink::Install(std::make_shared<testing::FakeTcp>(&journal));
+  TcpClientLink::Get().ReceiveTcpHanler.Invoke(PacketView{7, 0, "body"});
+
+  class Camera final : public UICameraLink {
+   public:
+    PressNotice* onPress() override { return &press; }
+    PressNotice press;
+  };
+  auto camera = std::make_shared<Camera>();
+  UICameraLink::Install(camera);
+  camera->press.Invoke(nullptr, true);
+  UICameraLink::Install(nullptr);
+  camera->press.Invoke(nullptr, false);
+
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"script UI.OnNotify DownloadInitFinish nil nil",
+                                                      "script OnSocket 7 0 body",
+                                                      "script UI.OnNotify GuestureEvent.OnPress true nil"}));
 }
 
 }  // namespace

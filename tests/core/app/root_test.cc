@@ -163,6 +163,20 @@ TEST_F(RootTest, AbortErrorHandlerShowsTheQuitDialogAndStopsTheHostRoutines) {
   EXPECT_TRUE(world->quit_requested());
 }
 
+// Without a dialog layer the fatal dialog cannot be shown: its text is logged as an error, once,
+// and the host quits instead of waiting for a button nobody can press.
+TEST_F(RootTest, AbortErrorHandlerWithoutADialogLayerLogsAndQuits) {
+  TipsManagerLink::Install(nullptr);
+  StartRoot();
+  Frames(1);
+  TablaClient::AbortErrorHandler("Failed initialization! Code:2");
+  TablaClient::AbortErrorHandler("Failed initialization! Code:2");
+  EXPECT_TRUE(world->quit_requested());
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{
+                "No dialog layer: the dialog \"AError\" cannot be shown: Failed initialization! Code:2"});
+}
+
 TEST_F(RootTest, AFailingWrapperIsReportedAndTheStartGoesOn) {
   wrappers->wrappers[1]->init_throws = "attribution SDK down";
   StartRoot();
@@ -197,6 +211,40 @@ TEST_F(RootTest, EachShutdownStepRunsWhenAnEarlierOneFails) {
                           "TablaClient.OnDestroy: RemoveAllModules failed: release of Broken failed",
                           "TablaClient.OnDestroy: FSM.Release failed: release of Broken failed"}));
   EXPECT_EQ(LuaModule::instance(), nullptr);
+}
+
+// Two roots: the one that awoke first runs the host; the second is refused at creation, names both
+// objects, and neither its start nor its destruction touches the running root's wrappers or link.
+TEST_F(RootTest, ASecondRootIsRefusedAndTheFirstRunsOn) {
+  TablaClient* first = StartRoot();
+  engine::Handle<TablaClient> second(engine::GameObject::Create("Second")->AddComponent<TablaClient>());
+  EXPECT_TRUE(second->refused());
+  EXPECT_EQ(Errors(),
+            std::vector<std::string>{
+                "TablaClient on \"Second\" refused: \"Root\" already holds the root component TablaClient"});
+  ASSERT_TRUE(RunUntilEvent("script OnStart"));
+  EXPECT_FALSE(second.alive());
+  EXPECT_EQ(TablaClient::Instance(), first);
+  for (const char* wrapper : {"BuglyToolkit", "AdjustToolKit", "FirebaseUtils", "FBToolKit"})
+    EXPECT_EQ(journal.Count(std::string(wrapper) + ".OnInit"), 1u) << wrapper;
+  EXPECT_EQ(journal.Count("PanelManager.CreatePanel UI/Reservation/Prefab/Loading Loading False"), 1u);
+  EXPECT_FALSE(journal.Has("TcpClient.disConnect"));
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+// A root made after the first was destroyed starts the wrappers again while the first root's SDK
+// start-up, which outlives it on the routine host, is still walking its list.
+TEST_F(RootTest, ARootMadeAgainWhileTheOldStartUpStillRunsWalksItsOwnList) {
+  TablaClient* first = StartRoot();
+  Frames(1);
+  ASSERT_TRUE(journal.Has("BuglyToolkit.OnInit"));
+  engine::Destroy(first->gameObject());  // going away at the end of the frame: not a second root
+  TablaClient* again = StartRoot();
+  EXPECT_FALSE(again->refused());
+  Frames(1);
+  ASSERT_TRUE(RunUntilEvent("script OnStart"));
+  EXPECT_EQ(journal.Count("FBToolKit.OnInit"), 2u);
+  EXPECT_EQ(again->sdkBehaviourObjs().size(), 4u);
 }
 
 struct FixCase {

@@ -128,12 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"DebugWithLocalHotfixTakesTheReleaseRoad", false, false, true, true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class BrokenVersionFileTest : public HostFixture, public ::testing::WithParamInterface<const char*> {};
+struct BrokenVersionCase {
+  const char* content;  // nullptr: no file at all
+  const char* error;    // the error line after the file's path
+};
 
-// nullptr: no file at all.
+void PrintTo(const BrokenVersionCase& c, std::ostream* os) {
+  *os << (c.content ? c.content : "(no file)");
+}
+
+class BrokenVersionFileTest : public HostFixture, public ::testing::WithParamInterface<BrokenVersionCase> {};
+
 TEST_P(BrokenVersionFileTest, ForcesAWipeWithACrashReportButNoDialog) {
-  if (const char* content = GetParam()) {
-    WriteStreaming("AppVersion.txt", content);
+  const BrokenVersionCase& c = GetParam();
+  if (c.content) {
+    WriteStreaming("AppVersion.txt", c.content);
   } else {
     std::filesystem::remove(env.app() / "StreamingAssets/AppVersion.txt");
   }
@@ -144,16 +153,25 @@ TEST_P(BrokenVersionFileTest, ForcesAWipeWithACrashReportButNoDialog) {
   ASSERT_EQ(env.reports.size(), 1u);
   EXPECT_EQ(env.reports[0].name, "InitFaild");
   EXPECT_EQ(env.reports[0].message.rfind("StartUp:", 0), 0u) << env.reports[0].message;
-  EXPECT_EQ(Errors().size(), 1u);
+  const std::string file = (env.app() / "StreamingAssets/AppVersion.txt").string();
+  EXPECT_EQ(Errors(), std::vector<std::string>{file + ": " + c.error});
   const std::int32_t stamp = PersistentDataMgr::GetInt(TablaConst::DeviceTimeStampKey);
   EXPECT_GE(stamp, 0);
   EXPECT_NE(stamp, kStamp);
   EXPECT_TRUE(tips->dialogs.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, BrokenVersionFileTest,
-                         ::testing::Values(nullptr, "", "not json", "[1, 2]", R"({"timestamp": "twelve"})",
-                                           R"({"timestamp": 99999999999})"));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, BrokenVersionFileTest,
+    ::testing::Values(
+        BrokenVersionCase{nullptr, "the file cannot be read"},
+        BrokenVersionCase{"", "\"\" is not a JSON object"},
+        BrokenVersionCase{"not json", "\"not json\" is not a JSON object"},
+        BrokenVersionCase{"[1, 2]", "\"[1, 2]\" is not a JSON object"},
+        BrokenVersionCase{R"({"timestamp": "twelve"})", "the timestamp \"twelve\" is not a 32-bit integer"},
+        BrokenVersionCase{R"({"timestamp": 99999999999})",
+                          "the timestamp \"99999999999\" is not a 32-bit integer"},
+        BrokenVersionCase{R"({"timestamp": "12 "})", "the timestamp \"12 \" is not a 32-bit integer"}));
 
 TEST_F(StartupTimelineTest, ASecondRootWaitsAFrameAndStartsTheWrappersAgain) {
   StartRoot();

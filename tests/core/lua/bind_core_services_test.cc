@@ -60,6 +60,10 @@ TEST_F(BindCoreServicesTest, ReadsAndWritesReachTheHost) {
       {"CommonUtils.EscapeURL('a b&c')", "a+b%26c"},
       {"CommonUtils.GetKeyCodeNum('escape')", "27"},
       {"CorvanaLabelLanguageData.keyValPattern", R"re((.*)\s=\s"(.*)")re"},
+      // The editor's tables exist, without members.
+      {"type(EditorConst) .. type(EditorUtils)", "tabletable"},
+      {"tostring(next(EditorConst)) .. tostring(next(EditorUtils)) .. tostring(EditorConst.BuildPath)",
+       "nilnilnil"},
   };
   for (const auto& [expression, expected] : reads) EXPECT_EQ(Eval(expression), expected) << expression;
 
@@ -86,6 +90,8 @@ TEST_F(BindCoreServicesTest, ReadsAndWritesReachTheHost) {
   EXPECT_EQ(CommonUtils::GetByFile("keys.json", "k", ""), "v");
 
   EXPECT_NE(LuaErrorOf(state_, "Dravik.AppConst.AppName = 'x'").find("read-only"), std::string::npos);
+  EXPECT_NE(LuaErrorOf(state_, "EditorUtils.Tool = 1").find("'EditorUtils.Tool' is not a field or property"),
+            std::string::npos);
   EXPECT_NE(LuaErrorOf(state_, "Dravik.AppConst.FrameworkRoot = 'x'").find("read-only"), std::string::npos);
   EXPECT_NE(LuaErrorOf(state_, "Dravik.Util.md5file('absent.bin')").find("md5file() fail, error:"),
             std::string::npos);
@@ -128,6 +134,11 @@ TEST_F(BindCoreServicesTest, RecordsListsAndMapsCross) {
       {"MultiLanguageUtil.GetPlayerLanguageShort()", "ph"},
       {"MultiLanguageUtil.GetCSLocalizableText('ph', 'Retry', true)", "Subukan muli"},
       {"MultiLanguageUtil.FindLableInfoByPath('UI/Lobby', 'ph')['Lobby/Title']", "Mabuhay"},
+      // Maps cross as ScriptMap userdata.
+      {"getmetatable(MultiLanguageUtil.FindLableInfoByPath('UI/Lobby', 'ph')) == ScriptMap", "true"},
+      {"getmetatable(MultiLanguageUtil.ReadLanguageLabelInfo('en', true).allLabelData['UI/Lobby']) == "
+       "ScriptMap",
+       "true"},
       {"MultiLanguageUtil.ReadLanguageLabelInfo('en', false).allLabelData['UI/Lobby']['Lobby/Title']",
        "Mabuhay"},
       {"MultiLanguageUtil.ReadLanguageLabelInfo('en', true).language", "en"},

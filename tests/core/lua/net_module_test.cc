@@ -5,6 +5,7 @@
 
 #include "core/lua/lua_module.h"
 #include "support/host_fixture.h"
+#include "support/lua_test_util.h"
 
 namespace tabla {
 namespace {
@@ -93,6 +94,25 @@ TEST_F(NetModuleTest, ReleasedModulesHearNothing) {
   EXPECT_TRUE(tcp->ReceiveTcpHanler.empty());
   EXPECT_TRUE(http->ReceiveHttpHandler.empty());
   EXPECT_TRUE(journal.events.empty());
+}
+
+// A result too large for the scripts' memory fails as a Lua error of the delivery, and the next one
+// reaches the scripts.
+TEST_F(NetModuleTest, AResultTooLargeToHandOverIsAnErrorAndTheNextOneArrives) {
+  const std::string big(4 << 20, 'x');
+  {
+    testing::LimitedAllocator allocator(LuaModule::instance()->lua()->L());
+    allocator.set_limit(1 << 20);
+    try {
+      http->ReceiveHttpBytesHandler.Invoke("big", big);
+      ADD_FAILURE() << "no error";
+    } catch (const engine::lua::Error& error) {
+      EXPECT_EQ(error.message(), "not enough memory");
+    }
+  }
+  journal = {};
+  http->ReceiveHttpBytesHandler.Invoke("small", "ok");
+  EXPECT_EQ(journal.events, Events{"script Http.OnNotify small " + Hex("ok")});
 }
 
 }  // namespace

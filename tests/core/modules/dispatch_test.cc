@@ -142,8 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Table, DispatchChangeTest,
                                                {"a"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DispatchTest, AThrowingListenerEndsTheDispatchAndTheRegistryStaysConsistent) {
+TEST(DispatchTest, AThrowingListenerIsLoggedAndEveryOtherListenerAndIdIsStillCalled) {
+  testing::LogCapture log;
   Rig rig;
+  std::vector<std::string> second;
+  rig.callback.Add(CorvanaDelegates::StringDelegate::BindCallable(
+      [&](const std::string& id, const std::string& arg) { second.push_back(id + ":" + arg); }));
   rig.module.RegisterOperationType("E", "a");
   rig.module.RegisterOperationType("E", "b");
   rig.reaction = [&](const std::string& id, const std::string&) {
@@ -151,10 +155,15 @@ TEST(DispatchTest, AThrowingListenerEndsTheDispatchAndTheRegistryStaysConsistent
     rig.module.RegisterOperationType("E", "c");
     if (id == "a") throw std::runtime_error("listener failed");
   };
-  EXPECT_THROW(rig.Fire("E", "1"), std::runtime_error);
+  rig.Fire("E", "1");
   EXPECT_FALSE(rig.module.isExecute());
-  EXPECT_EQ(rig.calls, (std::vector<std::string>{"a:1"}));
+  EXPECT_EQ(rig.calls, (std::vector<std::string>{"a:1", "b:1"}));
+  EXPECT_EQ(second, (std::vector<std::string>{"a:1", "b:1"}));
   EXPECT_EQ(rig.module.RegisteredIds("E"), (std::vector<std::string>{"a", "c"}));
+  int logged = 0;
+  for (const auto& e : log.entries)
+    if (e.type == engine::LogType::Exception && e.message.find("listener failed") != std::string::npos) ++logged;
+  EXPECT_EQ(logged, 1);
 }
 
 }  // namespace

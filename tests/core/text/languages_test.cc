@@ -79,6 +79,39 @@ TEST(MultiLanguageUtilTest, SupportedListsByApplicationKeyOrCommon) {
   }
 }
 
+// A code is part of a file name in the language folder: codes that would leave it are dropped from
+// the list with an error, and no path is made from them.
+TEST(MultiLanguageUtilTest, CodesThatWouldLeaveTheLanguageFolderAreRefused) {
+  CoreEnv env;
+  env.WriteChannel("gp", "", "Tabla");
+  WriteLanguageFile("SupportLanguage.txt", R"({"common": "en,../../evil,a/b,..,x\\y,ph"})");
+  EXPECT_EQ(MultiLanguageUtil::GetSupportLanguage(), (std::vector<std::string>{"en", "ph"}));
+  EXPECT_EQ(env.Messages(engine::LogType::Error).size(), 4u);
+  for (const char* code : {"../../evil", "a/b", "..", ""})
+    EXPECT_THROW(MultiLanguageUtil::GetCSLocalizableText(code, "Loading", false), std::invalid_argument)
+        << code;
+  EXPECT_EQ(MultiLanguageUtil::CSLocalizablePath("zh-CN"),
+            Util::LanguageDirectory() + "/CSLocalizable_ZH-CN.txt");
+}
+
+// A damaged copy in the data folder is copied again from the build and read from there; when the
+// build's own copy is broken too, the error stands.
+TEST(MultiLanguageUtilTest, ABrokenCopyIsCopiedAgainFromTheStreamingAssets) {
+  CoreEnv env;
+  const std::string good = "Loading = \"Loading\"\n";
+  WriteFile(env.app() / "StreamingAssets/CSLanguage/CSLocalizable_EN.txt", good);
+  WriteLanguageFile("CSLocalizable_EN.txt", std::string("Loading = \"Lo\0\x17\n\xff", 17));  // damaged
+  EXPECT_EQ(MultiLanguageUtil::GetCSLocalizableText("en", "Loading", false), "Loading");
+  EXPECT_EQ(testing::ReadFile(MultiLanguageUtil::CSLocalizablePath("en")), good);
+  ASSERT_EQ(env.Messages(engine::LogType::Error).size(), 1u);
+  EXPECT_NE(env.Messages(engine::LogType::Error)[0].find("copied again from"), std::string::npos);
+
+  WriteFile(env.app() / "StreamingAssets/CSLanguage/CSLocalizable_PH.txt", "broken\n");
+  WriteLanguageFile("CSLocalizable_PH.txt", "also broken\n");
+  EXPECT_THROW(MultiLanguageUtil::GetCSLocalizableText("ph", "Loading", false), std::runtime_error);
+  EXPECT_EQ(testing::ReadFile(MultiLanguageUtil::CSLocalizablePath("ph")), "also broken\n");
+}
+
 TEST(MultiLanguageUtilTest, PlayerLanguageIsChosenOnceAndStored) {
   struct Case {
     const char* system;
@@ -178,6 +211,22 @@ TEST(LabelLanguageDataTest, SectionsEntriesAndEscapes) {
   EXPECT_EQ(UnescapeLabelText(R"(q\"t\tu\u00e9x\x41 \d \)"),
             "q\"t\tu\xc3\xa9x"
             "A \\d \\");
+}
+
+// A very long label line (the entry search once recursed per character and overflowed the stack),
+// and line breaks inside a line of a CR LF file, which the whitespace around "=" may take.
+TEST(LabelLanguageDataTest, LongLinesAndStrayLineBreaks) {
+  const std::string long_text(300000, 'x');
+  CorvanaLabelLanguageData data("en", "-------- Prefab:P\r\nP/Long = \"" + long_text +
+                                          "\"\r\n"
+                                          "P/Lf\n= \"v = w\"\r\nP/Cut = \"a\nb\"\r\n");
+  const TextMap& entries = data.allLabelData.at("P");
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries.count("P/Long") && entries.at("P/Long") == long_text);
+  EXPECT_EQ(entries.count("P/Lf") ? entries.at("P/Lf") : "(none)", "v = w");
+  EXPECT_EQ(MatchLabelEntry("k = \"a\" = \"b\" tail"),
+            std::make_pair(std::string_view("k = \"a\""), std::string_view("b")));
+  EXPECT_EQ(MatchLabelEntry("no match = here"), std::nullopt);
 }
 
 TEST(MultiLanguageUtilTest, LabelFilesComeFromThePackageAndAreCached) {

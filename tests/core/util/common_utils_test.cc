@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "core/util/util.h"
@@ -181,20 +182,19 @@ TEST(CommonUtilsTest, KeyFilesAreCompactJsonObjectsInInsertionOrder) {
   EXPECT_EQ(CommonUtils::GetPlayerInfo("players.json", "1001", "level", "0"), "0");
   EXPECT_EQ(CommonUtils::GetPlayerInfo("players.json", "8", "name", "?"), "?");
 
-  const std::string absolute = (env.dir / "elsewhere/one.json").string();
-  CommonUtils::SaveKeyFile(absolute, "a", "1");
-  CommonUtils::SaveKeyFile(absolute, "b", "2");
+  CommonUtils::SaveKeyFile("one.json", "a", "1");
+  CommonUtils::SaveKeyFile("one.json", "b", "2");
 
-  std::string seen =
-      Python(env.dir,
-             "import json, sys\n"
-             "for path in sys.argv[1:]:\n"
-             "    text = open(path, encoding='utf-8').read()\n"
-             "    pairs = json.loads(text, object_pairs_hook=list)\n"
-             "    compact = json.dumps(json.loads(text), separators=(',', ':'), ensure_ascii=False)\n"
-             "    print(json.dumps(pairs, ensure_ascii=False), compact == text)\n",
-             (env.data() / "dravik/cfg/flat.json").string() + " " +
-                 (env.data() / "dravik/players.json").string() + " " + absolute);
+  std::string seen = Python(
+      env.dir,
+      "import json, sys\n"
+      "for path in sys.argv[1:]:\n"
+      "    text = open(path, encoding='utf-8').read()\n"
+      "    pairs = json.loads(text, object_pairs_hook=list)\n"
+      "    compact = json.dumps(json.loads(text), separators=(',', ':'), ensure_ascii=False)\n"
+      "    print(json.dumps(pairs, ensure_ascii=False), compact == text)\n",
+      (env.data() / "dravik/cfg/flat.json").string() + " " + (env.data() / "dravik/players.json").string() +
+          " " + (env.data() / "dravik/one.json").string());
   EXPECT_EQ(seen,
             "[[\"zeta\", \"2\"], [\"alpha\", \"quote \\\" and \xc3\xa9\"], [\"mid\", \"\"]] True\n"
             "[[\"1001\", [[\"name\", \"Ana\"], [\"coins\", \"50\"]]], [\"7\", [[\"name\", \"Ben\"]]]] True\n"
@@ -218,6 +218,47 @@ TEST(CommonUtilsTest, KeyFileErrorsReachTheCaller) {
   EXPECT_THROW(CommonUtils::GetPlayerInfo("p.json", "1", "k", ""), std::runtime_error);
   std::filesystem::create_directories(env.data() / "dravik/folder.json");
   EXPECT_THROW(CommonUtils::GetByFile("folder.json", "k", ""), engine::FileError);
+}
+
+// Key-file names come from the scripts: each helper refuses one that would leave the data folder,
+// before touching any file.
+TEST(CommonUtilsTest, KeyFileNamesStayUnderTheDataFolder) {
+  CoreEnv env;
+  const std::string outside = (env.dir / "outside.json").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"../../../outside.json", "it holds a \"..\" part"},
+      {"cfg/../../outside.json", "it holds a \"..\" part"},
+      {"..", "it holds a \"..\" part"},
+      {outside, "it is an absolute path"},
+      {std::string("a.json\0.txt", 11), "it holds a zero byte"},
+      {"", "it is empty"},
+  };
+  const std::function<void(const std::string&)> helpers[] = {
+      [](const std::string& f) { CommonUtils::SaveFileContent(f, "{}"); },
+      [](const std::string& f) { CommonUtils::GetFileContent(f); },
+      [](const std::string& f) { CommonUtils::SaveToFile(f, "k", "v"); },
+      [](const std::string& f) { CommonUtils::SaveKeyFile(f, "k", "v"); },
+      [](const std::string& f) { CommonUtils::GetByFile(f, "k", ""); },
+      [](const std::string& f) { CommonUtils::DelByFile(f, "k"); },
+      [](const std::string& f) { CommonUtils::SavePlayerInfo(f, "1", "k", "v"); },
+      [](const std::string& f) { CommonUtils::GetPlayerInfo(f, "1", "k", ""); },
+  };
+  for (const auto& [name, why] : cases) {
+    for (size_t i = 0; i < std::size(helpers); ++i) {
+      SCOPED_TRACE(name + " / helper " + std::to_string(i));
+      try {
+        helpers[i](name);
+        ADD_FAILURE() << "accepted";
+      } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::exists(env.data() / "a.json"));
+  // Names that only look odd stay usable.
+  CommonUtils::SaveToFile("cfg/..hidden/x..y.json", "k", "v");
+  EXPECT_EQ(CommonUtils::GetByFile("cfg/..hidden/x..y.json", "k", ""), "v");
 }
 
 TEST(CommonUtilsTest, ReportExceptionReachesTheCrashReporter) {

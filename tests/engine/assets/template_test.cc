@@ -51,6 +51,33 @@ class Gauge : public Component {
   std::string awake_caption;
 };
 
+// Destroys itself (or its object, with `whole`) in the callback named by `when`; every instance notes
+// its callbacks in `journal`.
+class Quitter : public Component {
+ public:
+  ENGINE_OBJECT_TYPE("Quitter")
+  std::string label;
+  std::string when;
+  bool whole = false;
+  static inline Lines journal;
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+
+ private:
+  void Note(const std::string& what) {
+    journal.push_back(label + "." + what);
+    if (what != when) return;
+    if (whole) {
+      DestroyImmediate(gameObject());
+    } else {
+      DestroyImmediate(this);
+    }
+  }
+};
+
 class Record : public DataAsset {
  public:
   ENGINE_OBJECT_TYPE("Record")
@@ -67,6 +94,10 @@ void RegisterTestTypes() {
       .Field("needle", &Gauge::needle)
       .Field("twin", &Gauge::twin)
       .Message("Receive", &Gauge::Receive);
+  TypeRegistry::AddComponent<Quitter>()
+      .Field("label", &Quitter::label)
+      .Field("when", &Quitter::when)
+      .Field("whole", &Quitter::whole);
   TypeRegistry::AddAsset<Record>().Field("ChannelID", &Record::ChannelID).Field("Version", &Record::Version);
 }
 
@@ -140,6 +171,61 @@ TEST_F(TemplateTest, BadTemplatesNameTheProblemAndLeaveNothing) {
   }
 }
 
+// A chain of `depth` objects, each the only child of the one before.
+std::string Nested(int depth) {
+  std::string json;
+  for (int i = 0; i < depth; ++i) json += R"({"name": "n", "children": [)";
+  json += "]}";
+  for (int i = 1; i < depth; ++i) json += "]}";
+  return json;
+}
+
+TEST_F(TemplateTest, NestingIsLimitedTo256Levels) {
+  GameObject* deepest_allowed = Template::Parse(Nested(256), "deep.prefab")->Instantiate();
+  ASSERT_NE(deepest_allowed, nullptr);
+  DestroyImmediate(deepest_allowed);
+  for (int depth : {257, 10000}) {
+    try {
+      Template::Parse(Nested(depth), "deep.prefab")->Instantiate();
+      ADD_FAILURE() << "no error at depth " << depth;
+    } catch (const TemplateError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("deep.prefab: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find("nest deeper than 256 levels"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(world.object_count(), 0u);
+  }
+}
+
+// Instantiation activates the tree the way an object does: a component that destroys itself or its
+// object in Awake or OnEnable leaves the others their callbacks.
+TEST_F(TemplateTest, AComponentThatDestroysItselfOnInstantiationSkipsNobody) {
+  struct Case {
+    const char* quitter;
+    Lines expected;
+    bool root_left;
+  };
+  const Case cases[] = {
+      {R"({"$type": "Quitter", "label": "a", "when": "Awake"})",
+       {"a.Awake", "a.OnDestroy", "b.Awake", "b.OnEnable"},
+       true},
+      {R"({"$type": "Quitter", "label": "a", "when": "OnEnable"})",
+       {"a.Awake", "a.OnEnable", "a.OnDestroy", "b.Awake", "b.OnEnable"},
+       true},
+      {R"({"$type": "Quitter", "label": "a", "when": "Awake", "whole": true})",
+       {"a.Awake", "a.OnDestroy"},  // b never woke, so it has no OnDestroy
+       false},
+  };
+  for (const Case& c : cases) {
+    Quitter::journal.clear();
+    std::string json = std::string(R"({"name": "T", "components": [)") + c.quitter +
+                       R"(, {"$type": "Quitter", "label": "b"}]})";
+    GameObject* made = Template::Parse(json, "q.prefab")->Instantiate();
+    EXPECT_EQ(Quitter::journal, c.expected) << c.quitter;
+    EXPECT_EQ(made != nullptr, c.root_left) << c.quitter;
+    if (made) DestroyImmediate(made);
+  }
+}
+
 TEST_F(TemplateTest, SceneLoadIsDeferredKeepsSurvivorsAndKillsTheRest) {
   std::map<std::string, std::string> scenes = {
       {"First", R"({"objects": [{"name": "Root", "components": [{"$type": "Heartbeat"}]}, {"name": "Keeper",
@@ -174,6 +260,17 @@ TEST_F(TemplateTest, SceneLoadIsDeferredKeepsSurvivorsAndKillsTheRest) {
     ASSERT_EQ(log.size(), 1u) << bad;
     EXPECT_EQ(log[0].type, LogType::Error);
   }
+
+  // A listener that throws is logged; the one after it still hears of the load, once.
+  world.scenes().AddLoadedListener([](const std::string&) { throw std::runtime_error("listener failed"); });
+  std::vector<std::string> heard;
+  world.scenes().AddLoadedListener([&heard](const std::string& name) { heard.push_back(name); });
+  log.clear();
+  world.scenes().LoadNow("Second");
+  EXPECT_EQ(heard, Lines{"Second"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, LogType::Exception);
+  EXPECT_EQ(log[0].message, "listener failed");
 }
 
 TEST_F(TemplateTest, MessagesFromOtherThreadsReachNamedObjectsOnTheMainThread) {

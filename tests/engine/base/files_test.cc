@@ -121,17 +121,22 @@ TEST(FilesTest, FailuresNameThePathAndTheReason) {
   EXPECT_FALSE(Exists(dir / "b"));
 }
 
+// Synced or not (files the program can make again skip the syncs), a replacement is whole.
 TEST(FilesTest, AtomicWriteReplacesAndKeepsPermissions) {
-  TempDir dir;
-  auto path = dir / "save.dat";
-  WriteFile(path, "old content that is longer");
-  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  WriteAtomic(path, "new");
-  EXPECT_EQ(ReadFile(path), "new");
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"save.dat"});
+  for (Sync sync : {Sync::kYes, Sync::kNo}) {
+    TempDir dir;
+    auto path = dir / "save.dat";
+    WriteFile(path, "old content that is longer");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    WriteAtomic(path, "new", sync);
+    EXPECT_EQ(ReadFile(path), "new");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    Copy(path, dir / "copy.dat", sync);
+    EXPECT_EQ(ReadFile(dir / "copy.dat"), "new");
+    EXPECT_EQ(EntriesOf(dir.path()), (std::set<std::string>{"copy.dat", "save.dat"}));
+  }
 }
 
 TEST(FilesTest, AtomicWriteThatCannotRenameLeavesTheTargetAndNoTemporary) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -57,6 +60,30 @@ TEST_F(LogTest, WorkerEntriesReachListenersOnlyOnTheMainThread) {
   Log::DeliverQueued();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].message, "from worker");
+}
+
+// The fixture's listener comes first; a throwing one and a logging one follow it, then a last one.
+TEST_F(LogTest, AThrowingOrLoggingListenerNeitherStarvesNorReentersTheOthers) {
+  tabla::testing::TempDir dir;
+  ASSERT_TRUE(Log::SetFileSink(dir / "log.txt"));
+  Log::AddListener([](const LogEntry&) { throw std::runtime_error("listener broke"); });
+  int inner_calls = 0;
+  Log::AddListener([&inner_calls](const LogEntry& e) {
+    ++inner_calls;
+    Log::Warning("seen: " + e.message);
+  });
+  std::vector<std::string> last;
+  Log::AddListener([&last](const LogEntry& e) { last.push_back(e.message); });
+
+  Log::Info("one");
+  Log::Info("two");
+  EXPECT_EQ(last, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(seen.size(), 2u) << "entries made by a listener reach no listener";
+  EXPECT_EQ(inner_calls, 2);
+  Log::SetFileSink({});
+  EXPECT_EQ(tabla::testing::ReadFile(dir / "log.txt"),
+            "[info] one\n[exception] a log listener threw: listener broke\n[warning] seen: one\n"
+            "[info] two\n[exception] a log listener threw: listener broke\n[warning] seen: two\n");
 }
 
 }  // namespace

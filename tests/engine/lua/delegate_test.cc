@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/log_capture.h"
+
 namespace {
 
 using engine::Delegate;
@@ -101,6 +103,22 @@ TEST_F(DelegateTest, AListenerExceptionEndsTheCall) {
   event += &First;
   EXPECT_THROW(event(1), std::runtime_error);
   EXPECT_TRUE(calls.empty());
+}
+
+// At a delivery point a throwing listener is logged, and the others are called once each, in order.
+TEST_F(DelegateTest, InvokeLoggedReportsAThrowingListenerAndCallsTheRest) {
+  tabla::testing::LogCapture log;
+  Delegate<void(int)> event;
+  event += &First;
+  event += Delegate<void(int)>::BindCallable([](int) { throw std::runtime_error("listener failed"); });
+  event += Delegate<void(int)>::BindCallable([](int) { throw 7; });
+  event += &Second;
+  event.InvokeLogged("OnNotify", 3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 3", "second 3"}));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].message, "listener failed");
+  EXPECT_EQ(log[0].stack_trace, "OnNotify");
+  EXPECT_EQ(log[1].message, "unknown exception");
 }
 
 }  // namespace

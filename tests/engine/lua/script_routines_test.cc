@@ -124,6 +124,25 @@ TEST_F(ScriptRoutinesTest, ErrorsAreLoggedWithTracebackAndWaitsOutsideAreRefused
             std::string::npos);
 }
 
+TEST_F(ScriptRoutinesTest, FrameCountsOutOfRangeAreErrors) {
+  for (const char* count : {"2^40", "2^31", "-1", "0/0", "1/0"}) {
+    SCOPED_TRACE(count);
+    state->DoString(std::string("coroutine.start(function() coroutine.step(") + count +
+                    "); mark('stepped') end)");
+  }
+  Frames(2);
+  EXPECT_EQ(Marks(), "");
+  ASSERT_EQ(log.size(), 5u);
+  for (const auto& entry : log.entries) {
+    EXPECT_NE(entry.message.find("bad argument #1 to 'step' (frame count out of range"), std::string::npos)
+        << entry.message;
+  }
+  state->DoString("coroutine.start(function() coroutine.step(0); mark('0'); coroutine.step(2^31 - 1) end)");
+  Frames(2);
+  EXPECT_EQ(Marks(), "0@3");
+  EXPECT_EQ(world.routines().running_count(), 1u);
+}
+
 TEST_F(ScriptRoutinesTest, ClosingTheStateWithWaitingCoroutinesIsSafe) {
   state->DoString("coroutine.start(function() while true do coroutine.wait(0.1) end end)");
   state->DoString("coroutine.start(function() coroutine.www({isDone = false}) end)");

@@ -84,10 +84,13 @@ TEST_F(PbApiTest, DefaultsTablesFollowTheSchemaAndCanBeReplaced) {
   RunCases(
       lua,
       {
-          R"(assert(same(pb.defaults("game.Card"), { suit = "SUIT_NONE", rank = 0 })))",
-          R"(assert(same(pb.defaults("legacy.Room"),
-                                   { id = 0, title = "lobby", max_players = 4, trump = "SPADES", open = true,
-                                     stake = 0.5, pot = -9000000000, seed = "\1\0\255", flags = 0, code = 0 })))",
+          R"(assert(same(plain(pb.defaults("game.Card")), { suit = "SUIT_NONE", rank = 0 })))",
+          // proto2: the defaults written in the schema only.
+          R"(assert(same(plain(pb.defaults("legacy.Room")),
+                                   { title = "lobby", max_players = 4, trump = "SPADES", open = true,
+                                     stake = 0.5, pot = -9000000000, seed = "\1\0\255" })))",
+          R"(local d = pb.defaults("game.Card") assert(d.__index == d))",
+          R"(assert(not pcall(pb.defaults, "game.Nope")))",
           // A oneof member, a proto3 optional, messages and repeated fields have no default.
           R"(local d = pb.defaults("game.Player")
                        assert(d.hp == 0 and d.name == "" and d.online == false and d.lucky == "SUIT_NONE")
@@ -97,7 +100,7 @@ TEST_F(PbApiTest, DefaultsTablesFollowTheSchemaAndCanBeReplaced) {
   EXPECT_EQ(lua.Run(R"lua(
     pb.option("use_default_values")
     local own = { rank = 10, joker = true }
-    assert(pb.defaults("game.Card", own) == own and pb.defaults("game.Card") == own)
+    assert(pb.defaults("game.Card", own) == nil and pb.defaults("game.Card") == own)
     assert(same(pb.decode("game.Card", pb.encode("game.Card", { suit = "HEARTS" })),
                 { suit = "HEARTS", rank = 10, joker = true }))
     pb.defaults("game.Card", nil)
@@ -133,10 +136,13 @@ TEST_F(PbApiTest, LoadAddsToTheSchemaAllOrNothing) {
     assert(ok and pb.type("extra.Chip"), err)
     ok, err = pb.loadfile(missing)
     assert(ok == false and err:find("cannot read", 1, true), err)
+    -- Files may come in any order: a field names its type, which must be loaded when it is used.
     pb.clear()
-    ok, err = pb.load(legacy_only)
-    assert(ok == false and err:find("game.proto", 1, true), err)
-    assert(pb.type("legacy.Room") == nil)
+    assert(pb.load(legacy_only))
+    assert(pb.encode("legacy.Room", { id = 1 }) == "\8\1")
+    ok, err = pcall(pb.encode, "legacy.Room", { id = 1, trump = "SPADES" })
+    assert(not ok and err:find("type '.game.Suit' of field 'trump' does not exists", 1, true), err)
+    assert(pb.load(schema) and pb.decode("legacy.Room", pb.encode("legacy.Room", { id = 1, trump = 1 })).trump == "HEARTS")
   )lua"),
             "");
 }
@@ -147,16 +153,17 @@ TEST_F(PbApiTest, ClearForgetsOneTypeOrEverything) {
     assert(pb.type("game.Card") == nil and pb.type("game.Player"))
     assert(not pcall(pb.encode, "game.Card", {}))
     for name in pb.types() do assert(name ~= ".game.Card") end
-    -- Types holding the cleared one as a field keep their layout.
-    local bytes = pb.encode("game.Player", { best = { rank = 2 } })
-    assert(pb.decode("game.Player", bytes).best.rank == 2)
+    -- Fields of the cleared type are skipped both ways, as unknown fields are.
+    local bytes = pb.encode("game.Player", { best = { rank = 2 }, hp = 3 })
+    assert(bytes == "\16\3")
+    assert(pb.decode("game.Player", "\194\1\2\16\2").best == nil)
     pb.clear(".game.Suit")
     assert(pb.enum("game.Suit", 1) == nil)
     assert(pb.load(schema) and pb.type("game.Card") and pb.enum("game.Suit", 1) == "HEARTS")
     pb.clear()
     assert(pb.type("game.Player") == nil and pb.types()() == nil)
     local ok, err = pcall(pb.decode, "game.Player", "")
-    assert(not ok and err:find("unknown message type 'game.Player'", 1, true), err)
+    assert(not ok and err:find("type 'game.Player' does not exists", 1, true), err)
     assert(pb.load(schema) and pb.decode("game.Card", "\8\2").suit == "SPADES")
   )lua"),
             "");
@@ -177,27 +184,31 @@ TEST_F(PbApiTest, EachLuaStateHasItsOwnSchemaSharedByItsModuleTables) {
 
 TEST_F(PbApiTest, OptionsRejectUnknownNames) {
   const std::string error = lua.Run(R"(pb.option("int64_as_cdata"))");
-  EXPECT_NE(error.find("unknown option 'int64_as_cdata'"), std::string::npos) << error;
+  EXPECT_NE(error.find("bad argument #1 to 'option' (invalid option 'int64_as_cdata')"), std::string::npos)
+      << error;
 }
 
 TEST_F(PbApiTest, DecodeMergesIntoTheGivenTable) {
   EXPECT_EQ(lua.Run(R"lua(
+    pb.option("no_default_values")
     local t = { hp = 1, tags = { "old" }, best = { suit = "HEARTS", rank = 1 }, away_note = "x", mine = true }
     local bytes = pb.encode("game.Player", { hp = 2, tags = { "new" }, best = { rank = 5 }, table_id = 3 })
     assert(pb.decode("game.Player", bytes, t) == t)
     assert(same(t, { hp = 2, tags = { "old", "new" }, best = { suit = "HEARTS", rank = 5 }, table_id = 3,
-                     mine = true }))
+                     status = "table_id", mine = true }))
   )lua"),
             "");
 }
 
 TEST_F(PbApiTest, ZeroValuesOfProto3FieldsAreWrittenOnlyWhenAsked) {
   EXPECT_EQ(lua.Run(R"lua(
+    pb.option("no_default_values")
     local zeros = { hp = 0, name = "", online = false, lucky = "SUIT_NONE", score = 0, seat = 0, table_id = 0 }
     -- seat (proto3 optional) and table_id (oneof) have presence: their zeros always go out.
     assert(pb.encode("game.Player", zeros) == "\176\1\0\208\1\0")
     pb.option("encode_default_values")
     local all = pb.decode("game.Player", pb.encode("game.Player", zeros))
+    zeros.status = "table_id"  -- the oneof names its member
     assert(same(all, zeros))
   )lua"),
             "");
@@ -210,44 +221,43 @@ TEST_F(PbApiTest, EncodeChecksValuesAgainstTheFieldType) {
     const char* error;  // "" when the value is taken
   };
   const Case cases[] = {
-      {"{ hp = 'ten' }", "bad value for field 'hp' of 'game.Player': number expected, got string"},
-      {"{ hp = 1.5 }", "bad value for field 'hp' of 'game.Player': integer expected, got 1.5"},
-      {"{ hp = 2147483648 }", "bad value for field 'hp' of 'game.Player': 2147483648 out of range for int32"},
+      {"{ hp = 'ten' }", "number/'#number' expected for field 'hp', got string"},
+      {"{ hp = 1.5 }", "number has no integer representation for field 'hp', got 1.5"},
+      {"{ hp = 2147483648 }", "value 2147483648 out of range for field 'hp' (int32)"},
       {"{ hp = -2147483648 }", ""},
       {"{ hp = ' 42 ' }", ""},
       {"{ hp = '1e3' }", ""},
-      {"{ hp = true }", "number expected, got boolean"},
-      {"{ level = -1 }", "-1 out of range for uint32"},
+      {"{ hp = '#-7' }", ""},
+      {"{ hp = true }", "number/'#number' expected for field 'hp', got boolean"},
+      {"{ level = -1 }", "value -1 out of range for field 'level' (uint32)"},
       {"{ level = 4294967295 }", ""},
       {"{ gold = '9223372036854775807' }", ""},
-      {"{ gold = '-9223372036854775808' }", ""},
-      {"{ gold = '9223372036854775808' }", "9223372036854775808 out of range for int64"},
-      {"{ gold = 2^63 }", "out of range for int64"},
-      {"{ uid = '18446744073709551615' }", ""},
-      {"{ uid = '18446744073709551616' }", "out of range for uint64"},
-      {"{ uid = '-0x1' }", "-0x1 out of range for uint64"},
-      {"{ f64 = '0x10' }", ""},
-      {"{ gold = '12abc' }", "number expected, got string"},
-      {"{ ratio = 1e39 }", "out of range for float"},
+      {"{ gold = '#-9223372036854775808' }", ""},
+      {"{ gold = '9223372036854775808' }", "value 9223372036854775808 out of range for field 'gold' (int64)"},
+      {"{ gold = 2^63 }", "out of range for field 'gold' (int64)"},
+      {"{ uid = '#18446744073709551615' }", ""},
+      {"{ uid = '18446744073709551616' }", "out of range for field 'uid' (uint64)"},
+      {"{ uid = '-0x1' }", "value -0x1 out of range for field 'uid' (uint64)"},
+      {"{ f64 = '#0x10' }", ""},
+      {"{ gold = '12abc' }", "number/'#number' expected for field 'gold', got string"},
+      {"{ ratio = 1e39 }", "out of range for field 'ratio' (float)"},
       {"{ ratio = 1/0 }", ""},
       {"{ score = '2.5' }", ""},
-      {"{ online = 1 }", "bad value for field 'online' of 'game.Player': boolean expected, got number"},
-      {"{ name = 5 }", "string expected, got number"},
-      {"{ lucky = 'JOKER' }", "unknown name 'JOKER' of enum 'game.Suit'"},
+      {"{ score = {} }", "number expected for field 'score', got table"},
+      {"{ online = 1 }", "boolean expected for field 'online', got number"},
+      {"{ name = 5 }", "string expected for field 'name', got number"},
+      {"{ lucky = 'JOKER' }", "can not encode unknown enum 'JOKER' at field 'lucky'"},
       {"{ lucky = 7 }", ""},
-      {"{ lucky = {} }", "enum name or number expected, got table"},
-      {"{ best = 3 }", "bad value for field 'best' of 'game.Player': table expected, got number"},
-      {"{ best = { rank = 'x' } }", "bad value for field 'rank' of 'game.Card': number expected, got string"},
-      {"{ hand = { {}, 5 } }", "bad value for field 'hand' of 'game.Player': table expected, got number"},
-      {"{ tags = 'a' }", "bad value for field 'tags' of 'game.Player': table expected, got string"},
-      {"{ history = { 1, 'x' } }",
-       "bad value for field 'history' of 'game.Player': number expected, got string"},
-      {"{ stats = { [1] = 2 } }", "bad key for field 'stats' of 'game.Player': string expected, got number"},
-      {"{ stats = { a = 'b' } }",
-       "bad value for field 'stats' of 'game.Player': number expected, got string"},
+      {"{ lucky = {} }", "number/string expected at enum field 'lucky', got table"},
+      {"{ best = 3 }", "table expected at field 'best', got number"},
+      {"{ best = { rank = 'x' } }", "number/'#number' expected for field 'rank', got string"},
+      {"{ hand = { {}, 5 } }", "table expected at field 'hand', got number"},
+      {"{ tags = 'a' }", "table expected at field 'tags', got string"},
+      {"{ history = { 1, 'x' } }", "number/'#number' expected for field 'history', got string"},
+      {"{ stats = { [1] = 2 } }", "string expected for field 'key', got number"},
+      {"{ stats = { a = 'b' } }", "number/'#number' expected for field 'value', got string"},
       {"{ cards_by_slot = { ['7'] = {} } }", ""},
-      {"{ cards_by_slot = { x = {} } }",
-       "bad key for field 'cards_by_slot' of 'game.Player': number expected"},
+      {"{ cards_by_slot = { x = {} } }", "number/'#number' expected for field 'key', got string"},
   };
   for (const Case& c : cases) {
     const std::string error = lua.Run(std::string("pb.encode('game.Player', ") + c.table + ")");
@@ -264,10 +274,10 @@ TEST_F(PbApiTest, IntegersRoundTripAtTheirLimits) {
     local cases = {
       { "hp", -2147483648 }, { "hp", 2147483647 }, { "level", 4294967295 },
       { "delta", -2147483648 }, { "delta", 2147483647 }, { "sf32", -2147483648 }, { "f32", 4294967295 },
-      { "gold", 2^53 }, { "gold", -2^53 }, { "gold", "9223372036854775807" }, { "gold", "-9223372036854775808" },
-      { "balance", "-9223372036854775808" }, { "balance", "9223372036854775807" },
-      { "sf64", "-9223372036854775808" }, { "uid", "18446744073709551615" }, { "f64", "18446744073709551615" },
-      { "uid", 2^53 }, { "uid", "9007199254740993" },
+      { "gold", 2^53 }, { "gold", -2^53 }, { "gold", "#9223372036854775807" }, { "gold", -2^63 },
+      { "balance", -2^63 }, { "balance", "#9223372036854775807" },
+      { "sf64", -2^63 }, { "uid", "#18446744073709551615" }, { "f64", "#18446744073709551615" },
+      { "uid", 2^53 }, { "uid", "#9007199254740993" }, { "gold", 2^60 }, { "gold", -12345678901234568 },
     }
     for _, c in ipairs(cases) do
       local field, value = c[1], c[2]
@@ -280,15 +290,14 @@ TEST_F(PbApiTest, IntegersRoundTripAtTheirLimits) {
 
 TEST_F(PbApiTest, TablesHoldingThemselvesAreRefused) {
   const std::string error = lua.Run(R"(local n = {} n.child = n pb.encode("game.Node", n))");
-  EXPECT_NE(error.find("bad value for field 'child' of 'game.Node': tables nested too deeply"),
-            std::string::npos)
-      << error;
+  EXPECT_NE(error.find("tables nested too deeply at field 'child'"), std::string::npos) << error;
 }
 
 // A __gc metamethod may run inside any allocation of an encode or decode. It may encode and decode
 // itself, but the schema must not change under the outer call.
 TEST_F(PbApiTest, FinalizersRunningInsideDecodeCannotPullTheSchemaAway) {
   EXPECT_EQ(lua.Run(R"lua(
+    pb.option("no_default_values")
     local want = { name = "hero", hand = { { rank = 1 }, { rank = 2 } }, stats = { a = 1, b = 2 }, tags = { "x" } }
     local bytes = pb.encode("game.Player", want)
     local refused, inner = 0, 0
@@ -306,9 +315,9 @@ TEST_F(PbApiTest, FinalizersRunningInsideDecodeCannotPullTheSchemaAway) {
       arm()
       if not pb.type("game.Player") then assert(pb.load(schema)) end
       local ok, got = pcall(pb.decode, "game.Player", bytes)
-      if ok then assert(same(got, want)) else assert(got:find("unknown message type"), got) end
+      if ok then assert(same(got, want)) else assert(got:find("does not exists"), got) end
       ok, got = pcall(pb.encode, "game.Player", want)
-      if ok then assert(got == bytes) else assert(got:find("unknown message type"), got) end
+      if ok then assert(got == bytes) else assert(got:find("does not exists"), got) end
     end
     collectgarbage("restart")
     assert(refused > 0 and inner > 0, refused .. " " .. inner)

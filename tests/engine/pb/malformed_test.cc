@@ -1,5 +1,5 @@
 // Bytes and descriptor sets from outside: whatever they hold, pb answers with an error, never a crash,
-// an overread or a hang, and libprotobuf prints nothing.
+// an overread or a hang.
 #include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
@@ -43,37 +43,42 @@ TEST_F(PbMalformedTest, BrokenBytesNameTheFault) {
     std::string bytes;
     const char* error;
   };
+  // Offsets are 1-based, of the value that could not be read.
   const Case cases[] = {
-      {"game.Player", "\x10\xff"s, "bad data for 'game.Player': truncated value of field 'hp'"},
-      {"game.Player", "\x10"s + std::string(11, '\xff') + "\x01"s, "overlong varint of field 'hp'"},
-      {"game.Player", "\x3d\x01\x02"s, "truncated value of field 'f32'"},
-      {"game.Player", "\x41\x01\x02\x03\x04\x05\x06\x07"s, "truncated value of field 'f64'"},
+      {"game.Player", "\x10\xff"s, "invalid varint value at offset 2"},
+      {"game.Player", "\x10"s + std::string(11, '\xff') + "\x01"s, "invalid varint value at offset 2"},
+      {"game.Player", "\x3d\x01\x02"s, "invalid fixed32 value at offset 2"},
+      {"game.Player", "\x41\x01\x02\x03\x04\x05\x06\x07"s, "invalid fixed64 value at offset 2"},
       {"game.Player",
        "\x0a\x05"
        "ab"s,
-       "length of field 'name' past the end"},
-      {"game.Player", "\x0a\xff"s, "truncated length of field 'name'"},
-      {"game.Player", "\x0a\xff\xff\xff\xff\x0f"s, "length of field 'name' past the end"},
-      {"game.Player", "\x15\0\0\0\0"s, "wrong wire type 5 for field 'hp'"},
-      {"game.Player", "\x0a\x01x\x10"s, "truncated value of field 'hp'"},
-      {"game.Player", "\x98\x01\x01"s, "wrong wire type 0 for field 'stats'"},
-      {"game.Player", "\x82\x01\x01"s, "length of field 'hand' past the end"},
-      {"game.Player", "\x00"s, "invalid tag"},
-      {"game.Player", "\x0f"s, "invalid tag"},
-      {"game.Player", "\x80"s, "invalid tag"},
-      {"game.Player", "\x0c"s, "unexpected end of group"},
-      {"game.Player", "\xa3\x06\x08\x01"s, "malformed unknown field 100"},
-      {"game.Player", "\xa2\x06\x05"s, "malformed unknown field 100"},
-      {"game.Player", "\x82\x01\x02\x08\xff"s, "bad data for 'game.Card': truncated value of field 'suit'"},
-      {"game.Player", "\x8a\x01\x01\xff"s, "bad data for 'game.Player': truncated value of field 'history'"},
+       "unfinished bytes (len 5 at offset 3)"},
+      {"game.Player", "\x0a\xff"s, "invalid bytes length: 0 (at offset 2)"},
+      {"game.Player", "\x0a\xff\xff\xff\xff\x0f"s, "unfinished bytes (len 4294967295 at offset 7)"},
+      {"game.Player", "\x15\0\0\0\0"s,
+       "type mismatch for field 'hp' at offset 2, varint expected for type int32, got 32bit"},
+      {"game.Player", "\x0a\x01x\x10"s, "invalid varint value at offset 5"},
+      {"game.Player", "\x98\x01\x01"s,
+       "type mismatch for repeated field 'stats' at offset 3, bytes expected for type message, got varint"},
+      {"game.Player", "\x82\x01\x01"s, "unfinished bytes (len 1 at offset 4)"},
+      {"game.Player", "\x00"s, "invalid field tag at offset 1"},
+      {"game.Player", "\x0f"s, "invalid field tag at offset 1"},
+      {"game.Player", "\x80"s, "invalid field tag at offset 1"},
+      {"game.Player", "\x0c"s, "unexpected end of group at offset 1"},
+      {"game.Player", "\xa3\x06\x08\x01"s, "malformed unknown field 100 at offset 3"},
+      {"game.Player", "\xa2\x06\x05"s, "malformed unknown field 100 at offset 3"},
+      {"game.Player", "\x82\x01\x02\x08\xff"s, "invalid varint value at offset 5"},
+      {"game.Player", "\x8a\x01\x01\xff"s, "invalid varint value at offset 4"},
       {"game.Player",
        "\x9a\x01\x03\x0a\x05"
        "a"s,
-       "bad data for 'game.Player.StatsEntry': length of field 'key' past the end"},
-      {"game.Player", "\x9a\x01\x02\x0d\x00"s, "wrong wire type 5 for field 'key'"},
-      {"legacy.Room", "\x63\x08\x01"s, "bad data for 'legacy.Room.Rules': missing end of group"},
-      {"legacy.Room", "\x63\x08\x01\x6c"s, "bad data for 'legacy.Room.Rules': unexpected end of group"},
-      {"legacy.Room", "\x62\x00"s, "wrong wire type 2 for field 'rules'"},
+       "unfinished bytes (len 5 at offset 6)"},
+      {"game.Player", "\x9a\x01\x02\x0d\x00"s,
+       "type mismatch for field 'key' at offset 5, bytes expected for type string, got 32bit"},
+      {"legacy.Room", "\x63\x08\x01"s, "missing end of group 12"},
+      {"legacy.Room", "\x63\x08\x01\x6c"s, "unexpected end of group at offset 4"},
+      {"legacy.Room", "\x62\x00"s,
+       "type mismatch for field 'rules' at offset 2, gstart expected for type group, got bytes"},
   };
   for (const Case& c : cases) {
     const std::string error = DecodeError(c.type, c.bytes);
@@ -84,6 +89,7 @@ TEST_F(PbMalformedTest, BrokenBytesNameTheFault) {
 // Encodings protobuf allows even though protoc would not write them.
 TEST_F(PbMalformedTest, UnusualButValidBytesDecode) {
   using namespace std::string_literals;
+  ASSERT_EQ(lua.Run("pb.option('no_default_values')"), "");
   struct Case {
     const char* type;
     std::string bytes;
@@ -98,8 +104,8 @@ TEST_F(PbMalformedTest, UnusualButValidBytesDecode) {
       {"game.Player", "\x10\xff\xff\xff\xff\x0f"s, "{ hp = -1 }"},
       {"game.Player", "\x10\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01"s, "{ hp = -1 }"},
       {"game.Player", "\x58\x02\x78\x63"s, "{ online = true, lucky = 99 }"},
-      {"game.Player", "\xaa\x01\x01x\xb0\x01\x06"s, "{ table_id = 6 }"},
-      {"game.Player", "\xb0\x01\x06\xaa\x01\x01x"s, "{ away_note = 'x' }"},
+      {"game.Player", "\xaa\x01\x01x\xb0\x01\x06"s, "{ table_id = 6, status = 'table_id' }"},
+      {"game.Player", "\xb0\x01\x06\xaa\x01\x01x"s, "{ away_note = 'x', status = 'away_note' }"},
       {"game.Player", "\xa3\x06\x0b\x08\x01\x0c\xa4\x06\x10\x02"s, "{ hp = 2 }"},
   };
   for (const Case& c : cases) {
@@ -148,7 +154,7 @@ TEST_F(PbMalformedTest, DamagedBytesGiveTablesOrDataErrors) {
         else bytes = bytes:sub(1, at) end
       end
       local ok, err = pcall(pb.decode, "game.Player", bytes)
-      assert(ok or err:find("^bad data for '"), err)
+      assert(ok or err:find("at offset %d+") or err:find("missing end of group"), err)
     end
   )lua"),
             "");
@@ -170,81 +176,171 @@ FileDescriptorSet CardSet() {
   return set;
 }
 
-TEST_F(PbMalformedTest, BrokenDescriptorSetsAreRefusedQuietly) {
+// Definitions that cannot be used are refused, and the set adds nothing.
+TEST_F(PbMalformedTest, UnusableDescriptorSetsAreRefused) {
   struct Case {
     const char* what;
     void (*damage)(FileDescriptorSet*);
     const char* error;
   };
   const Case cases[] = {
-      {"unknown field type",
-       [](FileDescriptorSet* s) {
-         auto* f = s->mutable_file(0)->mutable_message_type(0)->mutable_field(0);
-         f->clear_type();
-         f->set_type_name(".cards.Nope");
-       },
-       "cards.Nope"},
       {"field number 0",
        [](FileDescriptorSet* s) {
          s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_number(0);
        },
-       "cards.Chip.value"},
+       "field 'value' of '.cards.Chip' has an invalid number"},
+      {"field number past the limit",
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_number(1 << 29);
+       },
+       "has an invalid number"},
       {"same number twice",
        [](FileDescriptorSet* s) {
          auto* m = s->mutable_file(0)->mutable_message_type(0);
          *m->add_field() = m->field(0);
          m->mutable_field(1)->set_name("again");
        },
-       "cards.Chip.again"},
-      {"name of a loaded type",
+       "field number 1 of '.cards.Chip' is twice"},
+      {"same name twice",
+       [](FileDescriptorSet* s) {
+         auto* m = s->mutable_file(0)->mutable_message_type(0);
+         *m->add_field() = m->field(0);
+         m->mutable_field(1)->set_number(2);
+       },
+       "field 'value' of '.cards.Chip' is twice"},
+      {"field without a type",
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_type();
+       },
+       "field 'value' of '.cards.Chip' names no type"},
+      {"message field naming nothing",
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_type(
+             FieldDescriptorProto::TYPE_MESSAGE);
+       },
+       "names no type"},
+      {"field without a name",
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->clear_name();
+       },
+       "a field of '.cards.Chip' has no name"},
+      {"oneof that is not there",
+       [](FileDescriptorSet* s) {
+         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_oneof_index(3);
+       },
+       "names no oneof"},
+      {"a loaded type defined otherwise",
        [](FileDescriptorSet* s) {
          s->mutable_file(0)->set_package("game");
          s->mutable_file(0)->mutable_message_type(0)->set_name("Card");
        },
-       "game.Card"},
-      {"bad default",
+       "type '.game.Card' is already defined otherwise"},
+      {"a type twice in the set, otherwise",
        [](FileDescriptorSet* s) {
-         s->mutable_file(0)->set_syntax("proto2");
-         s->mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_default_value("ten");
+         auto* again = s->add_file();
+         *again = s->file(0);
+         again->mutable_message_type(0)->mutable_field(0)->set_number(5);
        },
-       "cards.Chip.value"},
-      {"missing import", [](FileDescriptorSet* s) { s->mutable_file(0)->add_dependency("nowhere.proto"); },
-       "nowhere.proto"},
-      {"imports itself", [](FileDescriptorSet* s) { s->mutable_file(0)->add_dependency("cards.proto"); },
-       "cards.proto"},
-      {"imports 100 deep",
+       "type '.cards.Chip' is defined twice"},
+      {"extension taking a field's number",
        [](FileDescriptorSet* s) {
-         for (int i = 0; i < 100; ++i) {
-           auto* f = s->add_file();
-           f->set_name("chain" + std::to_string(i) + ".proto");
-           if (i < 99) f->add_dependency("chain" + std::to_string(i + 1) + ".proto");
-         }
-         s->mutable_file(0)->add_dependency("chain0.proto");
+         auto* e = s->mutable_file(0)->add_extension();
+         *e = s->file(0).message_type(0).field(0);
+         e->set_name("other");
+         e->set_extendee(".cards.Chip");
        },
-       "imports nested too deeply"},
-      {"messages 200 deep",
+       "extension 'other' clashes with field 'value' of '.cards.Chip'"},
+      {"extension of nothing",
        [](FileDescriptorSet* s) {
-         auto* m = s->mutable_file(0)->mutable_message_type(0);
-         for (int i = 0; i < 200; ++i) {
-           m = m->add_nested_type();
-           m->set_name("N");
-         }
+         *s->mutable_file(0)->add_extension() = s->file(0).message_type(0).field(0);
        },
-       "invalid descriptor set"},
+       "extension 'value' extends nothing"},
   };
   for (const Case& c : cases) {
     FileDescriptorSet set = CardSet();
     c.damage(&set);
     lua.SetString("set", set.SerializeAsString());
-    ::testing::internal::CaptureStderr();
     EXPECT_EQ(lua.Run("ok, err = pb.load(set) assert(ok == false and type(err) == 'string')"), "") << c.what;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
     EXPECT_NE(lua.GetString("err").find(c.error), std::string::npos)
         << c.what << ": " << lua.GetString("err");
     EXPECT_EQ(lua.Run("assert(pb.type('cards.Chip') == nil and pb.type('game.Card'))"), "") << c.what;
   }
+  // Malformed bytes give the offset of the fault instead; so do messages nested past the limit.
+  FileDescriptorSet deep = CardSet();
+  auto* m = deep.mutable_file(0)->mutable_message_type(0);
+  for (int i = 0; i < 200; ++i) {
+    m = m->add_nested_type();
+    m->set_name("N");
+  }
+  lua.SetString("deep", deep.SerializeAsString());
+  EXPECT_EQ(lua.Run(R"lua(
+    assert(same({ pb.load("\10\2\18\3") }, { false, 4 }))
+    assert(same({ pb.load("\10\3\24\255\255") }, { false, 4 }))
+    local ok, offset = pb.load(deep)
+    assert(ok == false and type(offset) == "number")
+  )lua"),
+            "");
   lua.SetString("set", CardSet().SerializeAsString());
-  EXPECT_EQ(lua.Run("assert(pb.load(set) and pb.type('cards.Chip'))"), "");
+  EXPECT_EQ(lua.Run("assert(same({ pb.load(set) }, { true, #set + 1 }) and pb.type('cards.Chip'))"), "");
+}
+
+// What protoc would refuse but does no harm loads: types named before they are loaded, missing
+// imports, defaults that do not fit (they are left out).
+TEST_F(PbMalformedTest, ForwardReferencesLoadAndFailOnlyWhenUsed) {
+  FileDescriptorSet set = CardSet();
+  auto* f = set.mutable_file(0)->mutable_message_type(0)->mutable_field(0);
+  f->clear_type();
+  f->set_type_name(".cards.Later");
+  set.mutable_file(0)->add_dependency("nowhere.proto");
+  FileDescriptorSet later = CardSet();
+  later.mutable_file(0)->set_name("later.proto");
+  later.mutable_file(0)->mutable_message_type(0)->set_name("Later");
+  later.mutable_file(0)->set_syntax("proto2");
+  later.mutable_file(0)->mutable_message_type(0)->mutable_field(0)->set_default_value("ten");
+  lua.SetString("set", set.SerializeAsString());
+  lua.SetString("later", later.SerializeAsString());
+  EXPECT_EQ(lua.Run(R"lua(
+    assert(pb.load(set))
+    assert(pb.encode("cards.Chip", {}) == "")
+    local ok, err = pcall(pb.encode, "cards.Chip", { value = {} })
+    assert(not ok and err:find("type '.cards.Later' of field 'value' does not exists", 1, true), err)
+    ok, err = pcall(pb.decode, "cards.Chip", "\10\0")
+    assert(not ok and err:find("does not exists", 1, true), err)
+    assert(pb.load(later))
+    assert(same(pb.decode("cards.Chip", pb.encode("cards.Chip", { value = { value = 3 } })), { value = { value = 3 } }))
+    assert(same(plain(pb.defaults("cards.Later")), {}))
+  )lua"),
+            "");
+}
+
+// A hand-made map with a float key: a NaN key cannot be a table key, and is an error, not a Lua fault.
+TEST_F(PbMalformedTest, MapKeysATableCannotHoldAreRefused) {
+  FileDescriptorSet set = CardSet();
+  auto* chip = set.mutable_file(0)->mutable_message_type(0);
+  auto* entry = chip->add_nested_type();
+  entry->set_name("FEntry");
+  entry->mutable_options()->set_map_entry(true);
+  for (int n = 1; n <= 2; ++n) {
+    FieldDescriptorProto* f = entry->add_field();
+    f->set_name(n == 1 ? "key" : "value");
+    f->set_number(n);
+    f->set_type(n == 1 ? FieldDescriptorProto::TYPE_DOUBLE : FieldDescriptorProto::TYPE_INT32);
+    f->set_label(FieldDescriptorProto::LABEL_OPTIONAL);
+  }
+  FieldDescriptorProto* m = chip->add_field();
+  m->set_name("m");
+  m->set_number(2);
+  m->set_type(FieldDescriptorProto::TYPE_MESSAGE);
+  m->set_type_name(".cards.Chip.FEntry");
+  m->set_label(FieldDescriptorProto::LABEL_REPEATED);
+  lua.SetString("set", set.SerializeAsString());
+  EXPECT_EQ(lua.Run(R"lua(
+    assert(pb.load(set))
+    assert(pb.decode("cards.Chip", "\18\11\9\0\0\0\0\0\0\248\63\16\1").m[1.5] == 1)
+    local ok, err = pcall(pb.decode, "cards.Chip", "\18\11\9\0\0\0\0\0\0\248\127\16\1")
+    assert(not ok and err:find("map entry '.cards.Chip.FEntry' has an unusable key", 1, true), err)
+  )lua"),
+            "");
 }
 
 TEST_F(PbMalformedTest, DamagedDescriptorSetsLoadOrFail) {
@@ -252,7 +348,7 @@ TEST_F(PbMalformedTest, DamagedDescriptorSetsLoadOrFail) {
   EXPECT_EQ(lua.Run(R"lua(
     for _, garbage in ipairs({ "\255\255\255", "\10\5abc", schema:sub(1, math.floor(#schema / 2)) }) do
       local ok, err = pb.load(garbage)
-      assert(ok == false and type(err) == "string")
+      assert(ok == false and type(err) == "number")
     end
     math.randomseed(11)
     for round = 1, 300 do
@@ -263,7 +359,7 @@ TEST_F(PbMalformedTest, DamagedDescriptorSetsLoadOrFail) {
       end
       pb.clear()
       local ok, err = pb.load(bytes)
-      assert(ok == true or (ok == false and type(err) == "string"))
+      assert(ok == true or (ok == false and (type(err) == "string" or type(err) == "number")))
       if ok then pcall(pb.decode, "game.Player", "\10\2hi") end
     end
   )lua"),

@@ -109,14 +109,16 @@ TEST_F(PbProtocTest, ProtocEncodingDecodesToTheTable) {
     suits: [HEARTS, 9] seat: 0 deltas: [-1, 9223372036854775807]
   )"));
   EXPECT_EQ(lua.Run(R"lua(
+    pb.option("no_default_values")
+    -- 64-bit values are numbers when a number holds them exactly, '#' texts otherwise.
     local want = {
-      name = "hero", hp = -7, gold = "-9007199254740993", uid = 9007199254740992, delta = -2147483648,
-      balance = "4611686018427387904", f32 = 7, f64 = "9007199254740993", sf32 = -1,
-      sf64 = "-9223372036854775808", online = true, ratio = 1.5, score = 1e100, avatar = "\255\0x",
+      name = "hero", hp = -7, gold = "#-9007199254740993", uid = 9007199254740992, delta = -2147483648,
+      balance = 2^62, f32 = 7, f64 = "#9007199254740993", sf32 = -1,
+      sf64 = -2^63, online = true, ratio = 1.5, score = 1e100, avatar = "\255\0x",
       lucky = "CLUBS", hand = { { suit = "HEARTS", rank = 1 }, {} }, history = { 5, -300 },
       tags = { "first", "x", "\0" }, stats = { a = 1, b = -1 }, cards_by_slot = { [7] = { rank = 3 }, [8] = {} },
-      last_card = { suit = "SPADES" }, suits = { "HEARTS", 9 }, seat = 0,
-      deltas = { -1, "9223372036854775807" },
+      last_card = { suit = "SPADES" }, status = "last_card", suits = { "HEARTS", 9 }, seat = 0,
+      deltas = { -1, "#9223372036854775807" },
     }
     assert(same(pb.decode("game.Player", bytes), want))
   )lua"),
@@ -133,22 +135,23 @@ TEST_F(PbProtocTest, DecodeOptionsChangeTheRepresentation) {
     const char* want;
   };
   const Case cases[] = {
+      // Values that fit in 32 bits stay numbers.
       {"int64_as_string",
-       R"({ gold = "-9007199254740993", uid = "255", f64 = "18446744073709551615", sf64 = "-16",
+       R"({ gold = "#-9007199254740993", uid = 255, f64 = "#18446744073709551615", sf64 = -16,
             lucky = "CLUBS", suits = { "HEARTS", 9 } })"},
       {"int64_as_hexstring",
-       R"({ gold = "-0x20000000000001", uid = "0xff", f64 = "0xffffffffffffffff", sf64 = "-0x10",
+       R"({ gold = "#-0x20000000000001", uid = 255, f64 = "#0xFFFFFFFFFFFFFFFF", sf64 = -16,
             lucky = "CLUBS", suits = { "HEARTS", 9 } })"},
       {"enum_as_value",
-       R"({ gold = "-9007199254740993", uid = 255, f64 = "18446744073709551615", sf64 = -16,
+       R"({ gold = "#-9007199254740993", uid = 255, f64 = "#18446744073709551615", sf64 = -16,
             lucky = 4, suits = { 1, 9 } })"},
   };
   for (const Case& c : cases) {
     PbLua fresh;
     fresh.SetString("schema", protoc_->DescriptorSet());
     fresh.SetString("bytes", lua.GetString("bytes"));
-    EXPECT_EQ(fresh.Run(std::string("assert(pb.load(schema)) pb.option('") + c.option +
-                        "') assert(same(pb.decode('game.Player', bytes), " + c.want + "))"),
+    EXPECT_EQ(fresh.Run(std::string("assert(pb.load(schema)) pb.option('no_default_values') pb.option('") +
+                        c.option + "') assert(same(pb.decode('game.Player', bytes), " + c.want + "))"),
               "")
         << c.option;
   }
@@ -159,6 +162,7 @@ TEST_F(PbProtocTest, Proto2DefaultsGroupsAndUnpackedFields) {
     id: 7 seats: 1 seats: 2 packed_seats: [3, 4] Rules { rounds: 3 } host { name: "h" } code: 9
   )"));
   EXPECT_EQ(lua.Run(R"lua(
+    pb.option("no_default_values")
     assert(same(pb.decode("legacy.Room", bytes),
                 { id = 7, seats = { 1, 2 }, packed_seats = { 3, 4 }, rules = { rounds = 3 },
                   host = { name = "h" }, code = 9 }))
@@ -166,11 +170,13 @@ TEST_F(PbProtocTest, Proto2DefaultsGroupsAndUnpackedFields) {
     local room = pb.decode("legacy.Room", bytes)
     assert(same(room.host, { name = "h", hp = 0, gold = 0, uid = 0, delta = 0, balance = 0, f32 = 0,
                              f64 = 0, sf32 = 0, sf64 = 0, online = false, ratio = 0, score = 0,
-                             avatar = "", lucky = "SUIT_NONE", level = 0 }))
+                             avatar = "", lucky = "SUIT_NONE", level = 0, hand = {}, history = {},
+                             tags = {}, stats = {}, cards_by_slot = {}, suits = {}, deltas = {} }))
     room.host = nil
+    -- proto2: the defaults the schema writes; flags has none.
     assert(same(room, { id = 7, seats = { 1, 2 }, packed_seats = { 3, 4 }, rules = { rounds = 3 },
                         code = 9, title = "lobby", max_players = 4, trump = "SPADES", open = true,
-                        stake = 0.5, pot = -9000000000, seed = "\1\0\255", flags = 0 }))
+                        stake = 0.5, pot = -9000000000, seed = "\1\0\255" }))
   )lua"),
             "");
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <memory>
 
 #include "engine/base/log.h"
 #include "engine/scene/transform.h"
@@ -137,6 +140,40 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(log[0].stack_trace, "Recorder.Update on 'a'");
 }
 
+// A Lua error raised outside any protected call unwinds as a foreign exception, for which
+// std::current_exception() is empty: the guard logs it and the frame goes on.
+TEST_F(LifecycleTest, AForeignExceptionFromACallbackIsLoggedAndTheFrameGoesOn) {
+  std::unique_ptr<lua_State, void (*)(lua_State*)> lua(luaL_newstate(), lua_close);
+  auto* a = Make("a", true);
+  a->hook = [L = lua.get()](Recorder&, const std::string& what) {
+    if (what != "Update") return;
+    lua_pushstring(L, "not enough memory");
+    lua_error(L);
+  };
+  Make("b", true);
+  world.Step();
+  EXPECT_EQ(journal.With("b.Update"), Lines{"b.Update"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].type, LogType::Exception);
+  EXPECT_NE(log[0].message.find("foreign exception"), std::string::npos) << log[0].message;
+  EXPECT_EQ(log[0].stack_trace, "Recorder.Update on 'a'");
+}
+
+TEST_F(LifecycleTest, PostedTasksThatThrowAreLoggedAndTheOthersRunOnce) {
+  std::vector<int> ran;
+  world.Post([&ran] { ran.push_back(1); });
+  world.Post([] { throw std::runtime_error("task failed"); });
+  world.Post([] { throw 42; });
+  world.Post([&ran] { ran.push_back(4); });
+  world.Step();
+  world.Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 4}));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].message, "task failed");
+  EXPECT_EQ(log[1].message, "unknown exception");
+  EXPECT_EQ(log[1].stack_trace, "in a posted task");
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachEveryComponent) {
   Make("a", false);
   world.Step();
@@ -189,6 +226,62 @@ TEST_F(LifecycleTest, ReparentingUnderOwnDescendantIsRefused) {
   EXPECT_EQ(a->transform()->parent(), nullptr);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].type, LogType::Error);
+}
+
+// A component that destroys itself or its object in Awake or OnEnable, while its object becomes
+// active: the next component still gets its callbacks, and nothing touches the one that went.
+TEST_F(LifecycleTest, AComponentThatDestroysItselfOrItsObjectWhileActivatingSkipsNobody) {
+  struct Case {
+    const char* when;
+    bool whole_object;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Awake", false, {"a.Awake", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
+      {"OnEnable", false, {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
+      {"Awake", true, {"a.Awake", "a.OnDestroy"}},
+      {"OnEnable", true, {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    auto* go = GameObject::Create("o");
+    go->SetActive(false);
+    auto* a = go->AddComponent<Recorder>(&journal, "a");
+    a->hook = [&c](Recorder& self, const std::string& what) {
+      if (what != c.when) return;
+      if (c.whole_object) {
+        DestroyImmediate(self.gameObject());
+      } else {
+        DestroyImmediate(&self);
+      }
+    };
+    go->AddComponent<Recorder>(&journal, "b")->record_updates = false;
+    go->SetActive(true);
+    EXPECT_EQ(journal.lines, c.expected) << c.when << (c.whole_object ? ", the object" : ", itself");
+    World::Require().Step();
+  }
+}
+
+// The callback lists keep creation order while components stop and start running, and a component
+// destroyed during a pass is not called.
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderWhileComponentsComeAndGo) {
+  world.frame_time().fixed_delta_time = 1;
+  auto* a = Make("a");
+  auto* b = Make("b");
+  auto* c = Make("c");
+  world.Step();
+  a->set_enabled(false);
+  a->set_enabled(true);
+  b->hook = [c](Recorder&, const std::string& what) {
+    if (what == "Update") DestroyImmediate(c->gameObject());
+  };
+  journal.lines.clear();
+  world.Step();
+  EXPECT_EQ(journal.With("a.Update"), Lines{"a.Update"});
+  EXPECT_EQ(journal.lines, (Lines{"a.Update", "b.Update", "c.OnDisable", "c.OnDestroy", "a.LateUpdate",
+                                  "b.LateUpdate"}));
+  auto* d = GameObject::Create("d");
+  EXPECT_EQ(world.roots(), (std::vector<GameObject*>{a->gameObject(), b->gameObject(), d}));
 }
 
 TEST_F(LifecycleTest, FixedUpdatesCatchUpWithGameTime) {

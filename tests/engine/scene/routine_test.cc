@@ -270,5 +270,33 @@ TEST_F(RoutineTest, StoppingAParentLeavesTheChildItAwaits) {
   EXPECT_EQ(lines, Lines{"child done"});
 }
 
+// Stops a routine when it is destroyed; a routine's parameters live (and die) with its frame.
+struct StopOnDestroy {
+  Host* host;
+  RoutineHandle* target;
+  StopOnDestroy(Host* h, RoutineHandle* t) : host(h), target(t) {}
+  StopOnDestroy(StopOnDestroy&& other) noexcept : host(other.host), target(std::exchange(other.target, nullptr)) {}
+  ~StopOnDestroy() {
+    if (target) host->StopCoroutine(*target);
+  }
+};
+
+Routine ChildThatStopsItsParentWhenItGoes([[maybe_unused]] StopOnDestroy stopper) {
+  co_await NextFrame();
+}
+
+TEST_F(RoutineTest, AChildWhoseEndStopsItsParentLeavesTheParentStopped) {
+  RoutineHandle parent;
+  bool resumed = false;
+  auto routine = [&]() -> Routine {
+    co_await ChildThatStopsItsParentWhenItGoes(StopOnDestroy(host, &parent));
+    resumed = true;
+  };
+  parent = host->StartCoroutine(routine());
+  Frames(3);
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -285,6 +286,60 @@ TEST(PreferencesTest, FilesThatCannotServeAreReportedAndLeftAlone) {
       RunPython(dir, dir / "other.db", "print(json.dumps(db.execute('PRAGMA journal_mode').fetchone()[0]))"),
       "delete");
   EXPECT_THROW(Preferences(""), PreferencesError);
+}
+
+// Garbage, a database damaged past its header, and another program's database: each is moved aside
+// whole, an error names both files, and the store starts empty and works.
+TEST(PreferencesTest, OpenRecoveringMovesABadFileAsideAndStartsEmpty) {
+  tabla::testing::LogCapture log;
+  TempDir dir;
+  const std::string garbage = "not a database at all\n" + std::string(9000, '\x5a');
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"garbage", [&](const fs::path& p) { WriteFile(p, garbage); }},
+      {"damaged",
+       [&](const fs::path& p) {
+         {
+           Preferences good(p);
+           for (int i = 0; i < 200; ++i) good.SetString("key" + std::to_string(i), std::string(100, 'v'));
+         }
+         std::string bytes = ReadFile(p);
+         for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+         WriteFile(p, bytes);
+       }},
+      {"foreign",
+       [&](const fs::path& p) {
+         RunPython(dir, p, "db.execute('CREATE TABLE prefs (name TEXT)'); db.commit(); print(1)");
+       }},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir / (std::string(c.name) + ".db");
+    c.make(path);
+    const std::string before = ReadFile(path);
+    log.clear();
+    std::unique_ptr<Preferences> prefs;
+    ASSERT_NO_THROW(prefs = Preferences::OpenRecovering(path)) << c.name;
+    EXPECT_FALSE(prefs->HasKey("key1")) << c.name;
+    prefs->SetInt("fresh", 1);
+    prefs->Save();
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with(std::string(c.name) + ".db.bad-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << c.name;
+    EXPECT_EQ(ReadFile(aside[0]), before) << c.name;
+    ASSERT_EQ(log.size(), 1u) << c.name;
+    EXPECT_EQ(log[0].type, LogType::Error);
+    EXPECT_THAT(log[0].message, HasSubstr(path.string()));
+    EXPECT_THAT(log[0].message, HasSubstr(aside[0].string()));
+  }
+  // What cannot be opened at all is not a bad file: nothing is moved.
+  fs::create_directories(dir / "folder");
+  EXPECT_THROW(Preferences::OpenRecovering(dir / "folder"), PreferencesError);
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }
 
 TEST(PreferencesTest, ARelativePathIsAlwaysAPlainFileName) {

@@ -132,6 +132,10 @@ TEST(SettingsTest, LoadRejectsWhatIsNotASettingsObject) {
   std::string secret_error = ErrorOf([&] { Settings::Load(dir / "secret.json"); });
   EXPECT_THAT(secret_error, HasSubstr("secret.json: not valid JSON at line 1"));
   EXPECT_THAT(secret_error, Not(HasSubstr("s3cr3t")));
+  // A number past every JSON number type (found by fuzzing: it escaped as another exception).
+  WriteFile(dir / "huge.json", "{\"n\": 333333333333333333e3333333}");
+  EXPECT_THAT(ErrorOf([&] { Settings::Load(dir / "huge.json"); }),
+              HasSubstr((dir / "huge.json").string() + ": not valid JSON: number overflow"));
 }
 
 // The position is where the parser stopped; where the offending token is one character long, Python's

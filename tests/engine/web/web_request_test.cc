@@ -246,7 +246,7 @@ TEST_F(WebRequestTest, RedirectsNeverLeadToLocalFiles) {
   WriteFile(dir_ / "secret.txt", "secret");
   auto request = Run(WebRequest::Get(server_.Url("/to?where=file://" + (dir_ / "secret.txt").string())));
   EXPECT_EQ(request->result(), WebResult::ConnectionError);
-  EXPECT_EQ(request->error(), "Cannot connect to destination host");
+  EXPECT_EQ(request->error(), "Unsupported protocol");
   EXPECT_EQ(request->bytes().find("secret"), std::string::npos);
 }
 
@@ -304,6 +304,79 @@ TEST_F(WebRequestTest, UnreachableHostsReadAsConnectionErrors) {
     EXPECT_EQ(malformed->result(), WebResult::ConnectionError) << url;
     EXPECT_EQ(malformed->error(), "Cannot resolve destination host") << url;
   }
+}
+
+// Once connected, each way a server can fail reads as what happened, never as "Cannot connect".
+TEST_F(WebRequestTest, FailuresAfterTheConnectionSayWhatHappened) {
+  struct Case {
+    std::string reply;
+    WebResult result;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", WebResult::ConnectionError, "Received no data in response"},
+      {"SPDY/9 what\r\n\r\n", WebResult::ConnectionError, "Received a malformed response"},
+      {"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n", WebResult::ConnectionError, "Received a malformed response"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort", WebResult::ConnectionError,
+       "Failed to receive data"},
+      {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 9\r\n\r\nnot gzip!",
+       WebResult::DataProcessingError, "Unrecognized content encoding"},
+  };
+  for (const Case& c : cases) {
+    RawHttpPeer peer(c.reply);
+    auto request = Run(WebRequest::Get(peer.Url("/")));
+    EXPECT_EQ(request->result(), c.result) << c.reply;
+    EXPECT_EQ(request->error(), c.error) << c.reply;
+  }
+}
+
+// Bodies kept in memory stop at the limit, counted on the wire (with or without a declared length)
+// and once decoded (a small gzip body that unpacks to 16 MiB, made by Python's gzip module); a body
+// streamed into a file is not limited.
+TEST_F(WebRequestTest, BodiesPastTheLimitFailAsResponseTooLarge) {
+  const std::string bomb_path = (dir_ / "bomb.gz").string();
+  ASSERT_EQ(tabla::testing::RunCommand("python3 -c \"import gzip, sys; open(sys.argv[1], 'wb').write("
+                                       "gzip.compress(bytes(16 << 20)))\" " + bomb_path),
+            0);
+  const std::string bomb = ReadFile(bomb_path);
+  ASSERT_LT(bomb.size(), 1u << 20);
+  httplib::Server& s = server_.server();
+  s.Get("/bomb", [&bomb](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomb, "application/octet-stream");
+  });
+  s.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+      if (offset >= (4u << 20)) {
+        sink.done();
+      } else {
+        std::string chunk(64 << 10, 'c');
+        sink.write(chunk.data(), chunk.size());
+      }
+      return true;
+    });
+  });
+  WebRequestService capped({.ca_file = {}, .user_agent = {}, .max_response_bytes = 2u << 20});
+  WebRequestService::Scope scope(capped);
+  for (const char* path : {"/bomb", "/chunked", "/bytes/3000000"}) {
+    auto request = WebRequest::Get(server_.Url(path));
+    request->SetRequestHeader("Accept-Encoding", "identity");  // the server must not compress again
+    request->Send();
+    ASSERT_TRUE(PumpUntilDone(capped, *request)) << path;
+    EXPECT_EQ(request->result(), WebResult::DataProcessingError) << path;
+    EXPECT_EQ(request->error(), "Response too large") << path;
+    EXPECT_TRUE(request->bytes().empty()) << path;
+  }
+  auto small = WebRequest::Get(server_.Url("/bytes/2000000"));
+  small->Send();
+  ASSERT_TRUE(PumpUntilDone(capped, *small));
+  EXPECT_EQ(small->bytes().size(), 2000000u);
+  auto to_file = WebRequest::Get(server_.Url("/bytes/3000000"));
+  to_file->set_download_file(dir_ / "big.bin");
+  to_file->Send();
+  ASSERT_TRUE(PumpUntilDone(capped, *to_file));
+  EXPECT_EQ(to_file->result(), WebResult::Success);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "big.bin"), 3000000u);
 }
 
 // A name under .invalid whose first label is longer than DNS allows: the resolver turns it down
@@ -428,6 +501,8 @@ TEST_F(WebRequestTest, ServiceKeepsADroppedRequestUntilItsCallback) {
   EXPECT_TRUE(weak.expired());
 }
 
+// Three results delivered in one call (lockstep waits for all of them): the two callbacks that throw,
+// one of them something that is no std::exception, are logged and the third still runs, once.
 TEST_F(WebRequestTest, AThrowingCallbackIsLoggedAndDeliveryGoesOn) {
   Log::Reset();
   Log::SetStderrSink(false);
@@ -435,17 +510,23 @@ TEST_F(WebRequestTest, AThrowingCallbackIsLoggedAndDeliveryGoesOn) {
   Log::AddListener([&](const LogEntry& e) { logged.push_back(e); });
   auto throwing = WebRequest::Get(server_.Url("/echo"));
   throwing->SetCompletionCallback([](WebRequest&) { throw std::runtime_error("script failed"); });
-  bool second_called = false;
-  auto second = WebRequest::Get(server_.Url("/echo"));
-  second->SetCompletionCallback([&](WebRequest&) { second_called = true; });
-  throwing->Send();
-  ASSERT_TRUE(service_.WaitForDelivery(10s));
-  second->Send();
-  EXPECT_TRUE(PumpUntil(service_, [&] { return second_called; }));
-  EXPECT_TRUE(throwing->isDone());
-  ASSERT_EQ(logged.size(), 1u);
+  auto foreign = WebRequest::Get(server_.Url("/echo"));
+  foreign->SetCompletionCallback([](WebRequest&) { throw 42; });
+  int third_calls = 0;
+  auto third = WebRequest::Get(server_.Url("/echo"));
+  third->SetCompletionCallback([&](WebRequest&) { ++third_calls; });
+  service_.SetLockstep(true);
+  for (auto& request : {throwing, foreign, third}) request->Send();
+  service_.BeginFrame();
+  service_.Deliver();
+  service_.BeginFrame();
+  service_.Deliver();
+  EXPECT_EQ(third_calls, 1);
+  EXPECT_TRUE(throwing->isDone() && foreign->isDone());
+  ASSERT_EQ(logged.size(), 2u);
   EXPECT_EQ(logged[0].type, LogType::Exception);
   EXPECT_NE(logged[0].message.find("script failed"), std::string::npos);
+  EXPECT_EQ(logged[1].type, LogType::Exception);
   Log::Reset();
 }
 

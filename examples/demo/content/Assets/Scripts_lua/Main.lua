@@ -43,6 +43,29 @@ local function on_packet(cmd, body)
   end
 end
 
+-- Voice messages: the v key records 3 seconds from the microphone (the player's `mic FILE.wav` says
+-- what it hears), decodes the message it gets back and plays it (the speaker writes it to the data
+-- folder's speaker/ folder). No simulated frame loss.
+local VOICE_KEY, VOICE_SECONDS = "demo.voice", 3
+local voice = { recording = false }
+
+local function start_voice()
+  local mic = MicrophoneManager.Instance()
+  mic.PacketLoss = -1
+  voice.recording = true
+  mic:RecordeStartTime()
+  mic:TryStartRecording()
+  log("demo voice: recording")
+end
+
+local function on_voice_message(data)
+  log(string.format("demo voice: VoiceData length %d, %d bytes", data.length, #data.byteData))
+  local mic = MicrophoneManager.Instance()
+  local clip = mic:Decode(data.length, data.byteData)
+  log(string.format("demo voice: clip %s of %d samples at %d Hz", clip.name, clip.samples, clip.frequency))
+  mic.AudioOutputDevice:Play("")
+end
+
 function Main()
   -- Preferences survive a start with the same build time stamp; a new stamp wipes them.
   local starts = PersistentDataMgr.GetInt("demo.starts", 0) + 1
@@ -52,6 +75,7 @@ function Main()
     MultiLanguageUtil.GetPlayerLanguageShort()))
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
+  InputManager.Instance:RegisterKey("v", VOICE_KEY)
   -- Content: hear the download manager's events, then ask for a status set-up of the groups.
   SDKMgr.RegisterOperateType("DownloadInitFinish", "demo.downloads")
   SDKMgr.RegisterOperateType("DonwloadFinish", "demo.group")
@@ -64,6 +88,10 @@ function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
   frames = frames + 1
   if frames % 30 == 0 then
     log(string.format("demo GameUpdate %d dt=%.3f", frames, deltaTime))
+  end
+  if voice.recording and MicrophoneManager.Instance():CalcEndTime() >= VOICE_SECONDS then
+    voice.recording = false
+    MicrophoneManager.Instance():FinishRecording()
   end
 end
 
@@ -88,6 +116,10 @@ function LuaAPI.Native.OnNotify(id, arg)
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
+  elseif id == VOICE_KEY and not voice.recording then
+    start_voice()
+  elseif id == "OnRecordingFinish" then
+    on_voice_message(arg)
   end
 end
 
