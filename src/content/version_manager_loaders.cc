@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "content/asset_manager.h"
+#include "content/instance_placement.h"
 #include "content/notify_each.h"
 #include "content/relabel.h"
 #include "content/resources/resource_manager.h"
@@ -119,11 +120,7 @@ engine::GameObject* VersionManager::LoadAndInstance(const std::string& given) {
 engine::GameObject* VersionManager::LoadAndInstance(const std::string& path, engine::Transform* parent) {
   engine::GameObject* go = LoadAndInstance(path);
   if (!go) return nullptr;
-  if (parent) {
-    go->transform()->SetParent(parent, false);
-    go->transform()->set_localPosition(engine::Vector3(0, 0, 0));
-    go->transform()->set_localScale(engine::Vector3(1, 1, 1));
-  }
+  PlaceUnder(go, parent);
   Announce(path, go);
   return go;
 }
@@ -140,11 +137,7 @@ engine::GameObject* VersionManager::LoadAndInstance(const std::string& path, eng
                                                     const std::string& name) {
   engine::GameObject* go = LoadAndInstance(path);
   if (!go) return nullptr;
-  if (parent) {
-    go->transform()->SetParent(parent, false);
-    go->transform()->set_localPosition(engine::Vector3(0, 0, 0));
-    go->transform()->set_localScale(engine::Vector3(1, 1, 1));
-  }
+  PlaceUnder(go, parent);
   if (!name.empty()) go->set_name(name);
   Announce(path, go);
   return go;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "content/package/digest.h"
+#include "package_fixture.h"
 #include "publisher.h"
 #include "support/media_python.h"
 #include "support/temp_dir.h"
@@ -19,6 +20,7 @@
 namespace tabla {
 namespace {
 
+using testing::RandomBytes;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::ShellQuote;
@@ -33,17 +35,6 @@ int FreePort() {
   RunCommand("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'",
              &out);
   return std::stoi(out);
-}
-
-std::string RandomBytes(size_t n, std::uint32_t seed) {
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    out += static_cast<char>(seed & 0xFF);
-  }
-  return out;
 }
 
 class NginxTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,11 +14,35 @@
 #include <thread>
 
 #include "content/package/asset_package.h"
+#include "engine/scene/world.h"
 #include "publisher.h"
 #include "support/core_env.h"
 #include "support/temp_dir.h"
 
 namespace tabla::testing {
+
+// Bytes that do not compress (xorshift), so that a bundle keeps their size.
+inline std::string RandomBytes(size_t n, std::uint32_t seed) {
+  std::string out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    out += static_cast<char>(seed & 0xFF);
+  }
+  return out;
+}
+
+// Steps the world until `condition` holds, at most 20 s of real time (transfers run in real time).
+inline void StepUntil(engine::World& world, const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(condition()) << "timed out";
+}
 
 class PackageFixture : public ::testing::Test {
  protected:
@@ -32,15 +58,7 @@ class PackageFixture : public ::testing::Test {
                   {"GroupName": "art", "IsAutoDownload": true}, {"GroupName": "both", "IsAutoDownload": false}],
                   "preloadGroup": ["core"], "preloadAsset": [], "isCompletePkg": false})");
     WriteFile(env.dir / "in/Assets/Scripts_lua/Main.lua", "function Main() return 'r1' end");
-    std::string art;  // bytes that do not compress, so that the bundle keeps their size
-    std::uint32_t x = 2463534242u;
-    for (int i = 0; i < 40000; ++i) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      art += static_cast<char>(x & 0xFF);
-    }
-    WriteFile(env.dir / "in/Assets/Art/big.bytes", art);
+    WriteFile(env.dir / "in/Assets/Art/big.bytes", RandomBytes(40000, 2463534242u));
   }
 
   void TearDown() override { content::AssetPackage::Reset(); }

@@ -102,14 +102,7 @@ class UpdateManagerTest : public testing::PackageFixture {
     co_await std::move(inner);
     *done = true;
   }
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-      world_.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(condition()) << "timed out";
-  }
+  void StepUntil(const std::function<bool()>& condition) { testing::StepUntil(world_, condition); }
   Lines Logged(const std::string& prefix) const {
     Lines out;
     for (const auto& e : env.logs)

@@ -71,15 +71,7 @@ class VersionManagerGroupsTest : public testing::PackageFixture {
     co_await std::move(inner);
     *done = true;
   }
-  // Frames until `condition` holds, at most 20 s of real time.
-  void StepUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < deadline) {
-      world_.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(condition()) << "timed out";
-  }
+  void StepUntil(const std::function<bool()>& condition) { testing::StepUntil(world_, condition); }
   std::string LastWarning() const {
     auto warnings = env.Messages(engine::LogType::Warning);
     return warnings.empty() ? "" : warnings.back();

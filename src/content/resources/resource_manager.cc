@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/instance_placement.h"
 #include "content/notify_each.h"
 #include "content/relabel.h"
 #include "content/resources/corvana_assetbundle_config.h"
@@ -53,12 +54,6 @@ std::string VariantPath(const std::string& path, const std::string& app) {
   const std::filesystem::path p(path);
   std::filesystem::path variant = p.parent_path() / (p.stem().string() + "@@" + app + p.extension().string());
   return variant.generic_string();
-}
-
-void ParentAtOrigin(engine::GameObject* go, engine::Transform* parent) {
-  go->transform()->SetParent(parent, false);
-  go->transform()->set_localPosition(engine::Vector3(0, 0, 0));
-  go->transform()->set_localScale(engine::Vector3(1, 1, 1));
 }
 
 void StartOnRoot(engine::Routine routine) {
@@ -191,7 +186,7 @@ engine::GameObject* ResourceManager::InstanceGameObject(const engine::Template* 
   }
   if (!go) return nullptr;
   if (!name.empty()) go->set_name(name);
-  if (parent) ParentAtOrigin(go, parent);
+  PlaceUnder(go, parent);
   go->SetActive(true);
   return go;
 }
@@ -332,7 +327,7 @@ engine::GameObject* ResourceManager::LoadAndInstanceInBundle(const std::string& 
   engine::GameObject* go = LoadAndInstanceInBundle(path);
   if (!go) return nullptr;
   if (!name.empty()) go->set_name(name);
-  if (parent) ParentAtOrigin(go, parent);
+  PlaceUnder(go, parent);
   go->SetActive(true);
   return go;
 }

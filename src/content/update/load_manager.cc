@@ -50,14 +50,13 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
                                        std::function<void()> errorEvent, float curSize, float totalSize,
                                        bool isRetry) {
   engine::Log::Info("ReloadRes = " + url);
+  auto restart = [=](bool retry) {
+    CoroutineManager::AddCoroutine(Instance()->ReLoadRes(url, args, finishEvent, errorEvent, curSize, totalSize, retry),
+                                   "LoadManager.ReLoadRes");
+  };
   if (Offline()) {
-    TipsManagerLink::Get().Push(
-        "DownLoadRes", Localizable::NetWorkError(),
-        [=] {
-          CoroutineManager::AddCoroutine(Instance()->ReLoadRes(url, args, finishEvent, errorEvent, curSize, totalSize, false),
-                                         "LoadManager.ReLoadRes");
-        },
-        &TablaClient::QuitApplication, Localizable::Retry(), "");
+    TipsManagerLink::Get().Push("DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
+                                &TablaClient::QuitApplication, Localizable::Retry(), "");
     co_return;
   }
   float& contribution = contributions_[url];
@@ -98,13 +97,8 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
     if (errorEvent) {
       errorEvent();
     } else {
-      TipsManagerLink::Get().Push(
-          "loadError", Localizable::UpgradeError(),
-          [=] {
-            CoroutineManager::AddCoroutine(Instance()->ReLoadRes(url, args, finishEvent, errorEvent, curSize, totalSize, true),
-                                           "LoadManager.ReLoadRes");
-          },
-          &TablaClient::QuitApplication, Localizable::Retry(), "");
+      TipsManagerLink::Get().Push("loadError", Localizable::UpgradeError(), [restart] { restart(true); },
+                                  &TablaClient::QuitApplication, Localizable::Retry(), "");
     }
     co_return;
   }

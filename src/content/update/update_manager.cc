@@ -64,6 +64,18 @@ void Push(const std::string& id, const std::string& content, std::function<void(
   TipsManagerLink::Get().Push(id, content, std::move(confirm), std::move(cancel), confirm_text, cancel_text);
 }
 
+// "netError": Retry runs the whole phase again with the same finish action; the other button opens
+// the network diagnosis with its skip button.
+void PushNetError(std::function<void()> finish) {
+  Push(
+      "netError", Localizable::NetWorkError(),
+      [finish] {
+        CoroutineManager::AddCoroutine(UpdateManager::Instance()->HotUpdateHandle(finish), "UpdateManager.HotUpdateHandle");
+      },
+      [] { net::NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
+      std::string(Localizable::NetworkDetection));
+}
+
 }  // namespace
 
 UpdateManager::AppPlatform UpdateManager::CurrentPlatform() {
@@ -139,12 +151,7 @@ engine::Routine UpdateManager::HotUpdateHandle(std::function<void()> finishFunc)
       co_await engine::NextFrame();
       continue;
     }
-    auto finish = updateFinish;
-    Push(
-        "netError", Localizable::NetWorkError(),
-        [finish] { CoroutineManager::AddCoroutine(Instance()->HotUpdateHandle(finish), "UpdateManager.HotUpdateHandle"); },
-        [] { net::NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
-        std::string(Localizable::NetworkDetection));
+    PushNetError(updateFinish);
     co_return;
   }
   Caption(4);
@@ -156,12 +163,7 @@ engine::Routine UpdateManager::HotUpdateHandle(std::function<void()> finishFunc)
     Logger::Error(std::string("[UpdateManager] ") + e.what());
     CrashReport::Report("InitFaild", "Update:" + LocalDateTimeText() + e.what(), "UpdateManager.HotUpdateHandle");
     AppData::SetHotUpdateData(nullptr);
-    auto finish = updateFinish;
-    Push(
-        "netError", Localizable::NetWorkError(),
-        [finish] { CoroutineManager::AddCoroutine(Instance()->HotUpdateHandle(finish), "UpdateManager.HotUpdateHandle"); },
-        [] { net::NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
-        std::string(Localizable::NetworkDetection));
+    PushNetError(updateFinish);
     co_return;
   }
   AppVersionStateHandle(state);
