@@ -218,8 +218,11 @@ void VersionManager::ReloadGroupInfo() {
 void VersionManager::RefreshDownloadStatus(const std::vector<std::string>& groups) {
   for (const auto& group : groups) {
     if (!HasGroup(group)) continue;
+    // A group the content's manifest does not name is not known to be complete; one it names without
+    // bundles is.
     const auto bundles = Package().GroupBundles({group});
-    const bool complete = std::all_of(bundles.begin(), bundles.end(),
+    const bool complete = (Package().HasGroup(group) || Package().simulationMode()) &&
+                          std::all_of(bundles.begin(), bundles.end(),
                                       [](const std::string& b) { return Package().IsBundleDownloaded(b); });
     if (complete) {
       SetStatus(group, 100);
@@ -519,6 +522,7 @@ void VersionManager::ClearDownloadData() {
     PreparedGroup.clear();
     ProgressingGroup.clear();
     package.ClearAll();
+    self->downloadGroup.clear();
     InitDownloadStatus();
     return;
   }

@@ -173,6 +173,30 @@ TEST_F(VersionManagerGroupsTest, NewContentTakesCompletenessAwayAndRealProgressN
   EXPECT_LT(answers[2], 1);
 }
 
+TEST_F(VersionManagerGroupsTest, ClearingRefreshesEveryGroupThatSharesABundle) {
+  Start();
+  VersionManager::maxDownloadGroup = 3;
+  for (const char* group : {"core", "art", "both"}) VersionManager::Download(group);
+  StepUntil([] {
+    return VersionManager::IsDownloaded("core") && VersionManager::IsDownloaded("art") &&
+           VersionManager::IsDownloaded("both");
+  });
+  const size_t events = events_->events.size();
+  VersionManager::ClearResByGroupNames({"art"});
+  StepUntil([&] { return events_->events.size() > events; });
+  EXPECT_EQ(events_->events.back(), "Method=DownloadInitFinish");
+  EXPECT_EQ(VersionManager::GetDownloadProgress("art"), -1);
+  EXPECT_EQ(VersionManager::GetDownloadProgress("both"), -1) << "it shares the art bundle";
+  EXPECT_EQ(VersionManager::GetDownloadProgress("core"), 100);
+
+  // While the game runs, clearing all data cancels, deletes and falls back to the build's content
+  // (none here): no group is known to be complete any more.
+  VersionManager::ClearDownloadData();
+  EXPECT_FALSE(engine::files::Exists(bundles() / "manifest.json"));
+  for (const char* group : {"core", "art", "both"}) EXPECT_EQ(VersionManager::GetDownloadProgress(group), -1) << group;
+  EXPECT_FALSE(VersionManager::Contains("Assets/Scripts_lua/Main.lua"));
+}
+
 TEST_F(VersionManagerGroupsTest, TheScriptsFileIsReplacedWhole) {
   Start();
   EXPECT_EQ(VersionManager::GetDownloadData(), "");
