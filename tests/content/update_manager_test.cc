@@ -8,6 +8,7 @@
 #include "content/content_setup.h"
 #include "content/package/digest.h"
 #include "content/version_manager.h"
+#include "core/app/tabla_client.h"
 #include "core/base/coroutine_manager.h"
 #include "core/config/app_data.h"
 #include "core/config/core_data_types.h"
@@ -26,6 +27,7 @@ namespace {
 
 using testing::ChildProcess;
 using testing::ReadFile;
+using testing::RunCommand;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
@@ -237,6 +239,49 @@ TEST_F(UpdateManagerTest, TheApplicationPackageIsCheckedSavedAndInstalled) {
       EXPECT_EQ(installs_->paths.size(), 1u);
     }
   }
+}
+
+TEST_F(UpdateManagerTest, ARetriedFileTakesBackOnlyWhatItHadBroughtAndAHiddenTotalReportsNothing) {
+  const std::string small = testing::RandomBytes(100000, 4), big = testing::RandomBytes(300000, 5);
+  WriteFile(tree() / "apk/small.apk", small);
+  WriteFile(tree() / "apk/big.apk", big);
+  RunCommand("curl -s -o /dev/null -X POST --data-binary '{\"/apk/big.apk\": {\"drop_after\": 120000}}' " + Url("_faults"));
+  std::vector<std::pair<float, std::string>> reports;
+  auto listener = CorvanaDelegates::UpdateProgressDelegate::BindCallable(
+      [&](const std::string&, float progress, bool, const std::string&, const std::string& speed) {
+        reports.emplace_back(progress, speed);
+      });
+  TablaClient::updateProgress.Add(listener);
+  const float a = static_cast<float>(small.size() / 1048576.0), b = static_cast<float>(big.size() / 1048576.0);
+  int done = 0;
+  std::string arrived;
+  auto finish = [&](engine::WebRequest& r, const LoadManager::Args&) {
+    arrived = r.bytes();
+    ++done;
+  };
+  auto* loads = LoadManager::Instance();
+  CoroutineManager::AddCoroutine(loads->ReLoadRes(Url("apk/small.apk"), {}, finish, nullptr, a, a + b, false));
+  StepUntil([&] { return done == 1; });
+  CoroutineManager::AddCoroutine(loads->ReLoadRes(Url("apk/big.apk"), {}, finish, nullptr, b, a + b, false));
+  StepUntil([&] { return !tips_->shown.empty(); });
+  ASSERT_EQ(DialogIds(), Lines{"loadError"});
+  EXPECT_GT(loads->curdownloadedTotalSize, a) << "the failed file had brought something";
+  const size_t first_reports = reports.size();
+  tips_->shown[0].confirm();
+  StepUntil([&] { return done == 2; });
+  EXPECT_EQ(arrived, big);
+  ASSERT_GT(reports.size(), first_reports);
+  const float others = a / (a + b);
+  EXPECT_NEAR(reports[first_reports].first, others, 0.05f) << "the retry starts from what the other file brought";
+  EXPECT_GE(reports[first_reports].first, others - 1e-4f);
+  EXPECT_FLOAT_EQ(reports.back().first, 1.0f);
+  EXPECT_EQ(reports.back().second, "") << "the completion report has no speed";
+
+  reports.clear();
+  CoroutineManager::AddCoroutine(loads->ReLoadRes(Url("apk/small.apk"), {}, finish, nullptr, a, -1, false));
+  StepUntil([&] { return done == 3; });
+  EXPECT_TRUE(reports.empty()) << "a total of -1 shows no progress";
+  TablaClient::updateProgress.Remove(listener);
 }
 
 }  // namespace
