@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "content/package/digest.h"
 #include "engine/base/files.h"
@@ -286,19 +287,21 @@ std::shared_ptr<SizeAnswer> AssetPackage::SizeByGroups(const std::vector<std::st
 
 std::vector<std::string> AssetPackage::GroupBundles(const std::vector<std::string>& groups) const {
   std::vector<std::string> out;
+  std::unordered_set<std::string> seen;
   for (const auto& g : groups)
     if (const auto* list = active_.GroupBundles(g))
       for (const auto& b : *list)
-        if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+        if (seen.insert(b).second) out.push_back(b);
   return out;
 }
 
 std::vector<std::string> AssetPackage::GroupAssets(const std::vector<std::string>& groups) const {
   std::vector<std::string> out;
+  std::unordered_set<std::string> seen;
   for (const auto& name : GroupBundles(groups))
     if (const BundleInfo* b = active_.FindBundle(name))
       for (const auto& a : b->assets)
-        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+        if (seen.insert(a).second) out.push_back(a);
   return out;
 }
 
@@ -344,6 +347,7 @@ void AssetPackage::ClearAll() {
   for (auto& [sha, transfer] : transfers_)
     for (FileSet* set : transfer.users) set->Ended(sha, false, "cancelled");
   transfers_.clear();
+  transfer_ids_.clear();
   fetches_.clear();
   engine::files::RemoveAll(options_.download_folder);
   engine::files::CreateDirectories(options_.download_folder);
@@ -458,6 +462,7 @@ void AssetPackage::Acquire(FileSet* set, FileSet::Entry& entry) {
     Transfer t;
     t.sha256 = entry.file.sha256;
     t.id = Worker().StartFile(entry.file.url, target, entry.file.size, entry.file.sha256);
+    transfer_ids_[t.id] = entry.file.sha256;
     it = transfers_.emplace(entry.file.sha256, std::move(t)).first;
   } else if (!set->paused()) {
     Worker().Resume(it->second.id);
@@ -498,8 +503,10 @@ void AssetPackage::Pump() {
       done(event);
       continue;
     }
-    auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.second.id == event.id; });
-    if (it == transfers_.end()) continue;
+    auto id = transfer_ids_.find(event.id);
+    if (id == transfer_ids_.end()) continue;
+    auto it = transfers_.find(id->second);
+    if (it == transfers_.end() || it->second.id != event.id) continue;
     const std::string sha = it->first;
     if (event.kind == TransferEvent::Kind::Progress) {
       it->second.bytes = event.bytes;
@@ -511,6 +518,7 @@ void AssetPackage::Pump() {
     }
     std::vector<FileSet*> users = it->second.users;
     transfers_.erase(it);
+    transfer_ids_.erase(id);
     for (FileSet* set : users) {
       set->Ended(sha, event.ok, event.error);
       advanced.insert(set);

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/package/manifest.h"
@@ -166,6 +167,7 @@ class AssetPackage {
   std::optional<Manifest> previous_;
   std::unique_ptr<TransferWorker> worker_;
   std::map<std::string, Transfer> transfers_;  // by sha256
+  std::unordered_map<int, std::string> transfer_ids_;  // worker id -> sha256
   std::map<int, MemoryFetch> fetches_;
   std::map<std::string, std::shared_ptr<PackageAsset>> assets_;
   std::map<std::string, OpenBundle> open_bundles_;  // by file

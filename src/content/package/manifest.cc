@@ -64,6 +64,7 @@ std::optional<Manifest> Manifest::Parse(const std::string& text, std::string* er
         if (!m.FindBundle(name)) throw std::runtime_error("group '" + group + "' names an unknown bundle " + name);
       m.groups.emplace_back(group, std::move(names));
     }
+    m.BuildIndex();
     return m;
   } catch (const std::exception& e) {
     *error = std::string("manifest: ") + e.what();
@@ -80,13 +81,33 @@ std::string Manifest::ToJson() const {
   return Json{{"revision", revision}, {"bundles", bundles_json}, {"groups", groups_json}}.dump(1);
 }
 
+void Manifest::BuildIndex() {
+  bundle_index_.clear();
+  asset_index_.clear();
+  group_index_.clear();
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    bundle_index_.emplace(bundles[i].name, i);
+    for (const auto& a : bundles[i].assets) asset_index_.emplace(a, i);
+  }
+  for (size_t i = 0; i < groups.size(); ++i) group_index_.emplace(groups[i].first, i);
+  indexed_ = true;
+}
+
 const BundleInfo* Manifest::FindBundle(const std::string& name) const {
+  if (indexed_) {
+    auto it = bundle_index_.find(name);
+    return it == bundle_index_.end() ? nullptr : &bundles[it->second];
+  }
   for (const auto& b : bundles)
     if (b.name == name) return &b;
   return nullptr;
 }
 
 const BundleInfo* Manifest::BundleOfAsset(const std::string& asset) const {
+  if (indexed_) {
+    auto it = asset_index_.find(asset);
+    return it == asset_index_.end() ? nullptr : &bundles[it->second];
+  }
   for (const auto& b : bundles)
     for (const auto& a : b.assets)
       if (a == asset) return &b;
@@ -94,6 +115,10 @@ const BundleInfo* Manifest::BundleOfAsset(const std::string& asset) const {
 }
 
 const std::vector<std::string>* Manifest::GroupBundles(const std::string& group) const {
+  if (indexed_) {
+    auto it = group_index_.find(group);
+    return it == group_index_.end() ? nullptr : &groups[it->second].second;
+  }
   for (const auto& [name, list] : groups)
     if (name == group) return &list;
   return nullptr;

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tabla::content {
@@ -53,6 +54,14 @@ struct Manifest {
   // The first bundle (in order) that lists the asset.
   const BundleInfo* BundleOfAsset(const std::string& asset) const;
   const std::vector<std::string>* GroupBundles(const std::string& group) const;
+
+  // Makes the three lookups above constant time (Parse does it); call it again after changing the
+  // lists. Without it they search the lists.
+  void BuildIndex();
+
+ private:
+  std::unordered_map<std::string, size_t> bundle_index_, asset_index_, group_index_;
+  bool indexed_ = false;
 };
 
 bool IsHexDigest(const std::string& text);

@@ -6,7 +6,10 @@
 namespace tabla::content {
 
 FileSet::FileSet(AssetPackage* package, std::vector<PackageFile> files) : package_(package) {
-  for (auto& f : files) entries_.push_back({std::move(f)});
+  for (auto& f : files) {
+    by_sha_[f.sha256].push_back(entries_.size());
+    entries_.push_back({std::move(f)});
+  }
   status_ = OpStatus::Idle;
 }
 
@@ -76,13 +79,18 @@ void FileSet::Resume() {
 }
 
 void FileSet::Advanced(const std::string& sha256, std::int64_t bytes) {
-  for (auto& e : entries_)
-    if (e.file.sha256 == sha256 && e.state == Entry::State::Running) e.downloaded = bytes;
+  auto it = by_sha_.find(sha256);
+  if (it == by_sha_.end()) return;
+  for (size_t i : it->second)
+    if (entries_[i].state == Entry::State::Running) entries_[i].downloaded = bytes;
 }
 
 void FileSet::Ended(const std::string& sha256, bool ok, const std::string& error) {
-  for (auto& e : entries_) {
-    if (e.file.sha256 != sha256 || e.state != Entry::State::Running) continue;
+  auto it = by_sha_.find(sha256);
+  if (it == by_sha_.end()) return;
+  for (size_t i : it->second) {
+    Entry& e = entries_[i];
+    if (e.state != Entry::State::Running) continue;
     if (ok) {
       e.state = Entry::State::Complete;
       e.downloaded = e.file.size;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/delegate.h"
@@ -86,6 +87,7 @@ class FileSet : public Operation, public std::enable_shared_from_this<FileSet> {
 
   AssetPackage* package_;
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::vector<size_t>> by_sha_;  // entries of each file
   bool begun_ = false;
   bool paused_ = false;
 };

@@ -55,11 +55,10 @@ void RemoveQuietly(const std::filesystem::path& path) {
   std::filesystem::remove(path, ec);
 }
 
-// Flushes and syncs the partial file, then closes it.
+// Closes the partial file. Bundles are not synced to the disk one by one: a file is valid by its
+// digest name and size, and the journal orders its data before the rename that makes it visible.
 void CloseFile(FILE*& file) {
   if (!file) return;
-  std::fflush(file);
-  ::fsync(fileno(file));
   std::fclose(file);
   file = nullptr;
 }
@@ -125,7 +124,7 @@ TransferWorker::TransferWorker(TransferOptions options) : options_(std::move(opt
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
   curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(options_.parallel));
-  for (int i = 0; i < 2; ++i) verifiers_.emplace_back([this] { VerifyLoop(); });
+  for (int i = 0; i < 4; ++i) verifiers_.emplace_back([this] { VerifyLoop(); });
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -214,11 +213,13 @@ void TransferWorker::Run() {
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
+    bool ended = false;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* raw = nullptr;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       if (raw) Done(*raw, msg->data.result);
+      ended = true;
     }
     const auto now = std::chrono::steady_clock::now();
     for (auto& [id, job] : jobs_) {
@@ -230,6 +231,8 @@ void TransferWorker::Run() {
       }
     }
     Measure();
+    // A transfer that ended frees a slot: start the next one now rather than after the wait.
+    if (ended && !queued_.empty()) continue;
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
 }
@@ -434,10 +437,6 @@ void TransferWorker::VerifyLoop() {
       event.error = "cannot rename " + job->part.string() + ": " + ec.message();
     } else {
       event.ok = true;
-      if (int dir = ::open(job->target.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-      }
     }
     Emit(std::move(event));
   }
