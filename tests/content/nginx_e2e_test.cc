@@ -178,6 +178,20 @@ TEST_F(NginxTest, TheFirstStartFetchesTheSecondNothingAndOneChangedScriptOneBund
   EXPECT_EQ(updates, 1u) << out;
 }
 
+TEST_F(NginxTest, UnderTheVirtualClockTwoFreshStartsLogTheSameFrameForFrame) {
+  StartNginx();
+  Publish(app / "content");
+  WriteSettings();
+  std::string runs[2];
+  for (auto& out : runs) {
+    fs::remove_all(data());
+    out = Run("true", "desktop --virtual-clock --frames 150");
+  }
+  EXPECT_TRUE(Has(runs[0], "demo GameUpdate 30 ")) << runs[0];
+  EXPECT_TRUE(Has(runs[0], "更新资源: lua")) << runs[0];
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST_F(NginxTest, AStartKilledInTheMiddleOfABundleContinuesItWithARange) {
   rate_ = 400 << 10;
   StartNginx();

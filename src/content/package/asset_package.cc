@@ -10,6 +10,7 @@
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/bundle_asset_decode.h"
 #include "engine/scene/application.h"
+#include "engine/scene/world.h"
 #include "engine/storage/settings.h"
 
 namespace tabla::content {
@@ -494,6 +495,10 @@ void AssetPackage::Pump() {
   auto pending = std::exchange(pending_, {});
   for (auto& task : pending) task();
   if (!worker_) return;
+  // Under the virtual clock a frame waits for the transfers asked for before it, so that a run gives
+  // the same reports in the same frames.
+  if (engine::World* world = engine::World::Current(); world && world->clock().is_virtual())
+    if (!worker_->WaitIdle(std::chrono::seconds(120))) engine::Log::Error("AssetPackage: transfers still running after 120 s");
   std::set<FileSet*> advanced;
   for (auto& event : worker_->Drain()) {
     if (auto fetch = fetches_.find(event.id); fetch != fetches_.end()) {

@@ -25,7 +25,8 @@
 // content folder by project path, every bundle counts as downloaded and nothing is fetched.
 //
 // Loads: one handle per path with a reference count; the bundle stays open while one of its assets
-// is held. Main thread only; Pump() (once per frame) delivers what the transfers report.
+// is held. Main thread only; Pump() (once per frame) delivers what the transfers report; under the
+// virtual clock it first waits for every transfer asked for before it (lockstep, as web requests).
 #pragma once
 
 #include <filesystem>

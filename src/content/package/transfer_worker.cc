@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -149,11 +150,7 @@ int TransferWorker::StartFile(const std::string& url, const std::filesystem::pat
   job->size = size;
   job->sha256 = sha256;
   job->worker = this;
-  {
-    std::lock_guard lock(commands_mutex_);
-    commands_.push_back({Command::Kind::Start, job->id, job});
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Push({Command::Kind::Start, job->id, job});
   return job->id;
 }
 
@@ -164,30 +161,40 @@ int TransferWorker::StartMemory(const std::string& url, std::size_t max_bytes) {
   job->memory = true;
   job->max_bytes = max_bytes;
   job->worker = this;
-  {
-    std::lock_guard lock(commands_mutex_);
-    commands_.push_back({Command::Kind::Start, job->id, job});
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Push({Command::Kind::Start, job->id, job});
   return job->id;
 }
 
-void TransferWorker::Pause(int id) {
-  std::lock_guard lock(commands_mutex_);
-  commands_.push_back({Command::Kind::Pause, id, nullptr});
+void TransferWorker::Push(Command command) {
+  {
+    std::lock_guard lock(commands_mutex_);
+    command.sequence = ++sent_;
+    commands_.push_back(std::move(command));
+  }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void TransferWorker::Pause(int id) {
+  Push({Command::Kind::Pause, id, nullptr});
 }
 
 void TransferWorker::Resume(int id) {
-  std::lock_guard lock(commands_mutex_);
-  commands_.push_back({Command::Kind::Resume, id, nullptr});
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Push({Command::Kind::Resume, id, nullptr});
 }
 
 void TransferWorker::Cancel(int id) {
-  std::lock_guard lock(commands_mutex_);
-  commands_.push_back({Command::Kind::Cancel, id, nullptr});
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  Push({Command::Kind::Cancel, id, nullptr});
+}
+
+bool TransferWorker::WaitIdle(std::chrono::milliseconds limit) {
+  const std::uint64_t target = sent_.load();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (idle_through_.load() < target) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 std::vector<TransferEvent> TransferWorker::Drain() {
@@ -208,7 +215,10 @@ void TransferWorker::Run() {
       std::lock_guard lock(commands_mutex_);
       commands.swap(commands_);
     }
-    for (auto& c : commands) Apply(c);
+    for (auto& c : commands) {
+      Apply(c);
+      applied_ = c.sequence;
+    }
     FillSlots();
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -231,6 +241,8 @@ void TransferWorker::Run() {
       }
     }
     Measure();
+    const bool busy = std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j.second->paused; });
+    if (!busy && verifying_.load() == 0) idle_through_ = applied_;
     // A transfer that ended frees a slot: start the next one now rather than after the wait.
     if (ended && !queued_.empty()) continue;
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
@@ -406,6 +418,7 @@ void TransferWorker::Done(Job& job, int curl_code) {
 }
 
 void TransferWorker::Verify(std::shared_ptr<Job> job) {
+  ++verifying_;
   {
     std::lock_guard lock(verify_mutex_);
     verify_queue_.push_back(std::move(job));
@@ -439,6 +452,7 @@ void TransferWorker::VerifyLoop() {
       event.ok = true;
     }
     Emit(std::move(event));
+    --verifying_;
   }
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -71,6 +72,9 @@ class TransferWorker {
   void Cancel(int id);
 
   std::vector<TransferEvent> Drain();
+  // Waits until every transfer asked for before the call has ended (paused ones excepted) and its
+  // report waits for Drain; false when `limit` passed first. The virtual clock's lockstep.
+  bool WaitIdle(std::chrono::milliseconds limit);
   // Bytes per second received over the last second, all transfers together.
   double Bandwidth() const { return bandwidth_.load(); }
 
@@ -82,7 +86,9 @@ class TransferWorker {
     enum class Kind { Start, Pause, Resume, Cancel } kind;
     int id;
     std::shared_ptr<Job> job;
+    std::uint64_t sequence = 0;
   };
+  void Push(Command command);
   void Run();
   void Apply(Command& command);
   void FillSlots();
@@ -101,6 +107,9 @@ class TransferWorker {
   std::atomic<int> next_id_{1};
   std::atomic<double> bandwidth_{0};
   std::atomic<std::int64_t> received_{0};
+  std::atomic<std::uint64_t> sent_{0};          // commands pushed
+  std::atomic<std::uint64_t> idle_through_{0};  // commands applied with nothing left running
+  std::atomic<int> verifying_{0};
 
   std::mutex commands_mutex_;
   std::vector<Command> commands_;
@@ -111,6 +120,7 @@ class TransferWorker {
   std::map<int, std::shared_ptr<Job>> jobs_;
   std::deque<int> queued_;
   int active_ = 0;
+  std::uint64_t applied_ = 0;
   std::deque<std::pair<double, std::int64_t>> samples_;
 
   std::mutex verify_mutex_;
