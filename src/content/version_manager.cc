@@ -563,7 +563,9 @@ std::string VersionManager::DumpJson() const {
   nlohmann::ordered_json statuses = nlohmann::ordered_json::object();
   for (const auto& [group, status] : downloadGroup) statuses[group] = status;
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
-  for (const auto& f : engine::files::ListFiles(Package().downloadFolder() / "files")) files.push_back(f.name);
+  const auto folder = Package().downloadFolder() / "files";
+  if (engine::files::IsDirectory(folder))
+    for (const auto& f : engine::files::ListFiles(folder)) files.push_back(f.name);
   return nlohmann::ordered_json{{"revision", Package().manifest().revision}, {"statuses", statuses}, {"files", files}}
       .dump();
 }
