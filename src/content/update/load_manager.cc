@@ -88,9 +88,15 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
     co_await engine::NextFrame();
   }
   if (totalSize != -1 && 1 - totalProgress < 0.02f) UpdateDownloadProgress(1, totalSize, "");
-  const bool failed = !allowed || request->result() != engine::WebRequest::Result::Success;
+  // A redirect may not lead the download off https either.
+  const bool redirected_away =
+      allowed && !content::TransferUrlAllowed(request->finalUrl(),
+                                              engine::Settings::Global().GetBool("content.allowLoopbackHttp", false));
+  const bool failed = !allowed || redirected_away || request->result() != engine::WebRequest::Result::Success;
   if (failed) {
-    const std::string error = allowed ? request->error() : "refused URL (only https)";
+    const std::string error = !allowed          ? "refused URL (only https)"
+                              : redirected_away ? "redirected to a refused URL: " + request->finalUrl()
+                                                : request->error();
     const std::string text = FormatText("ReLoadRes. Download Error. url = {0} ,error = {1} ", {url, error});
     Logger::Infor(text);
     CrashReport::Report("下载文件出错", text, "LoadManager.ReLoadRes()");

@@ -111,6 +111,10 @@ engine::Routine UpdateManager::RequestVersionInfo(bool showProgress) {
 }
 
 void UpdateManager::OnGetVersionInfo(engine::WebRequest& request) {
+  if (!content::TransferUrlAllowed(request.finalUrl(), AllowLoopbackHttp())) {
+    Logger::Error("[UpdateManager.OnGetVersionInfo] the answer came from a refused URL: " + request.finalUrl());
+    return;
+  }
   const std::string text(request.text());
   try {
     auto data = std::make_shared<HotUpdateData>(HotUpdateData::FromJson(text));
