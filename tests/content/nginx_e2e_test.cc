@@ -53,7 +53,9 @@ class NginxTest : public ::testing::Test {
   }
   void TearDown() override { StopNginx(); }
 
-  void StartNginx(bool tls = false) {
+  // With `redirect_to_http` the TLS server sends the version request on to a plain server.
+  void StartNginx(bool tls = false, bool redirect_to_http = false) {
+    if (redirect_to_http) plain_port_ = FreePort();
     const fs::path prefix = dir / "nginx";
     fs::create_directories(prefix / "logs");
     std::string listen = "listen 127.0.0.1:" + std::to_string(port_) + (tls ? " ssl" : "") + ";";
@@ -71,13 +73,23 @@ class NginxTest : public ::testing::Test {
                                          "  client_body_temp_path " + (prefix / "tmp").string() + ";\n"
                                          "  server { " + listen + " " + certs + " root " + tree().string() +
                                          ";\n    location ~ \\.bundle$ { limit_rate_after 64k; limit_rate " +
-                                         std::to_string(rate_) + "; } }\n}\n");
+                                         std::to_string(rate_) + "; }\n" + Redirect(redirect_to_http) +
+                                         " }\n" + PlainServer(redirect_to_http) + "}\n");
     fs::create_directories(prefix / "tmp");
     ASSERT_EQ(RunCommand("nginx -p " + ShellQuote(prefix.string()) + " -c " + ShellQuote((prefix / "nginx.conf").string()) +
                          " 2>&1"),
               0)
         << ReadFile(prefix / "logs/error.log");
     running_ = true;
+  }
+  std::string Redirect(bool on) const {
+    if (!on) return "";
+    return "    location = /version/upgrade/client_update_config { return 302 http://127.0.0.1:" +
+           std::to_string(plain_port_) + "/version/upgrade/client_update_config; }\n";
+  }
+  std::string PlainServer(bool on) const {
+    if (!on) return "";
+    return "  server { listen 127.0.0.1:" + std::to_string(plain_port_) + "; root " + tree().string() + "; }\n";
   }
   void StopNginx() {
     if (!running_) return;
@@ -145,6 +157,7 @@ class NginxTest : public ::testing::Test {
   fs::path app = dir / "demo";
   std::string key_;
   int port_ = 0;
+  int plain_port_ = 0;
   int rate_ = 100 << 20;
   bool running_ = false;
   size_t seen_ = 0;
@@ -304,6 +317,16 @@ TEST_F(NginxTest, OverHttpsTheTestAuthorityIsTrustedAndAnotherIsNot) {
     const std::string out = Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
     EXPECT_EQ(Has(out, "demo Main: scripts started"), right) << out;
   }
+}
+
+TEST_F(NginxTest, AVersionAnswerRedirectedOffHttpsIsRefused) {
+  StartNginx(true, true);
+  Publish(app / "content");
+  WriteSettings({{"content", {{"allowLoopbackHttp", false}}}, {"web", {{"caFile", cert_.cert.string()}}}});
+  const std::string out = Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
+  EXPECT_TRUE(Has(out, "the answer came from a refused URL: http://127.0.0.1:" + std::to_string(plain_port_))) << out;
+  EXPECT_TRUE(Has(out, "[Dialog netError]")) << out;
+  EXPECT_FALSE(Has(out, "demo Main: scripts started")) << out;
 }
 
 }  // namespace
