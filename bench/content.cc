@@ -195,13 +195,13 @@ void BM_BaselineFileSizes(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(BM_Package, download_50x4MB, std::string("50x4MB"))
-    ->Name("BM_Package/download_50x4MB")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Package/download_50x4MB")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, download_50x4MB, std::string("50x4MB"))
-    ->Name("BM_Baseline/download_50x4MB")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Baseline/download_50x4MB")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Package, download_2000x8KB, std::string("2000x8KB"))
-    ->Name("BM_Package/download_2000x8KB")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Package/download_2000x8KB")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, download_2000x8KB, std::string("2000x8KB"))
-    ->Name("BM_Baseline/download_2000x8KB")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Baseline/download_2000x8KB")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackageStatusSetup)->Name("BM_Package/status_setup_10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineFileSizes)->Name("BM_Baseline/status_setup_10k")->Unit(benchmark::kMillisecond);
 

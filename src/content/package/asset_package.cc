@@ -1,5 +1,7 @@
 #include "content/package/asset_package.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -48,7 +50,10 @@ void PackageAsset::Release() {
   if (--refs_ == 0 && package_) package_->Drop(*this);
 }
 
-AssetPackage::AssetPackage(PackageOptions options) : options_(std::move(options)) {}
+AssetPackage::AssetPackage(PackageOptions options)
+    : options_(std::move(options)),
+      local_files_((options_.download_folder / "files").string() + "/"),
+      builtin_files_((options_.builtin_folder / "files").string() + "/") {}
 
 AssetPackage::~AssetPackage() {
   for (auto& weak : sets_)
@@ -97,21 +102,26 @@ std::filesystem::path AssetPackage::BuiltinFile(const std::string& sha256) const
   return options_.builtin_folder / "files" / (sha256 + ".bundle");
 }
 
+namespace {
+
+// The file's size, or -1 when there is no regular file.
+std::int64_t SizeOf(const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+}  // namespace
+
 bool AssetPackage::ValidFile(const BundleInfo& bundle) const {
-  for (const auto& file : {LocalFile(bundle.sha256), BuiltinFile(bundle.sha256)}) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec && static_cast<std::int64_t>(size) == bundle.size) return true;
-  }
-  return false;
+  return !FileOf(bundle).empty();
 }
 
 std::filesystem::path AssetPackage::FileOf(const BundleInfo& bundle) const {
-  for (const auto& file : {LocalFile(bundle.sha256), BuiltinFile(bundle.sha256)}) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec && static_cast<std::int64_t>(size) == bundle.size) return file;
-  }
+  std::string local = local_files_ + bundle.sha256 + ".bundle";
+  if (SizeOf(local) == bundle.size) return local;
+  std::string builtin = builtin_files_ + bundle.sha256 + ".bundle";
+  if (SizeOf(builtin) == bundle.size) return builtin;
   return {};
 }
 

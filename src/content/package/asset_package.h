@@ -160,6 +160,7 @@ class AssetPackage {
   TransferWorker& Worker();
 
   PackageOptions options_;
+  std::string local_files_, builtin_files_;  // ".../files/"
   bool initialized_ = false;
   bool offline_ = false;
   std::string url_;
