@@ -173,6 +173,49 @@ TEST_F(UpdateManagerTest, TwoFailedRequestsShowOneNetErrorAndRetryAsksAgain) {
   EXPECT_EQ(DialogIds(), Lines{"netError"});
 }
 
+TEST_F(UpdateManagerTest, TheDownloadDecisionByNetworkAndSize) {
+  struct Case {
+    float megabytes;
+    engine::NetworkReachability network;
+    bool asks, shows_progress;
+  };
+  using N = engine::NetworkReachability;
+  const Case cases[] = {
+      {5.0f, N::ReachableViaCarrierDataNetwork, true, false},
+      {4.99f, N::ReachableViaCarrierDataNetwork, false, true},
+      {50.0f, N::ReachableViaLocalAreaNetwork, false, true},
+      {0.51f, N::ReachableViaLocalAreaNetwork, false, true},
+      {0.5f, N::ReachableViaLocalAreaNetwork, false, false},
+      {0.0f, N::ReachableViaCarrierDataNetwork, false, false},
+  };
+  int downloads = 0;
+  auto listener = CorvanaDelegates::UpdateProgressDelegate::BindCallable(
+      [&](const std::string&, float, bool isDownload, const std::string&, const std::string&) { downloads += isDownload; });
+  TablaClient::updateProgress.Add(listener);
+  auto data = std::make_shared<HotUpdateData>();
+  data->SvnVersion = 9;
+  AppData::SetHotUpdateData(data);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.megabytes) + " MB");
+    tips_->shown.clear();
+    finished_ = 0;
+    downloads = 0;
+    PersistentDataMgr::SetInt(TablaConst::SvnVersionKey, 0);
+    engine::Reachability::Set(c.network);
+    UpdateManager* update = UpdateManager::Instance();
+    update->updateFinish = [this] { ++finished_; };
+    update->mustUpdate = true;
+    update->downloadTotalSize = c.megabytes;
+    update->CheckDownload();
+    for (int i = 0; i < 5; ++i) world_.Step();
+    EXPECT_EQ(DialogIds(), c.asks ? Lines{"update"} : Lines{});
+    EXPECT_EQ(finished_, c.asks ? 0 : 1);
+    EXPECT_EQ(PersistentDataMgr::GetInt(TablaConst::SvnVersionKey, 0), c.asks ? 0 : 9) << "recorded after the set";
+    EXPECT_EQ(downloads > 0, c.shows_progress);
+  }
+  TablaClient::updateProgress.Remove(listener);
+}
+
 TEST_F(UpdateManagerTest, TheDecisionTable) {
   struct Case {
     const char* build;
