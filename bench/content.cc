@@ -64,7 +64,10 @@ class Server {
     Make("50x4MB", 50, 4 << 20, rng);
     Make("2000x8KB", 2000, 8 << 10, rng);
     char buffer[64] = {};
-    FILE* p = popen("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'", "r");
+    FILE* p = popen(
+        "python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); "
+        "print(s.getsockname()[1])'",
+        "r");
     if (p && std::fgets(buffer, sizeof buffer, p)) port_ = std::atoi(buffer);
     if (p) pclose(p);
     const fs::path prefix = root_ / "nginx";
@@ -72,7 +75,8 @@ class Server {
     fs::create_directories(prefix / "tmp");
     std::ofstream(prefix / "nginx.conf")
         << "daemon on; master_process off; pid " << (prefix / "nginx.pid").string() << ";\nerror_log "
-        << (prefix / "logs/error.log").string() << ";\nevents { worker_connections 256; }\nhttp { access_log off;"
+        << (prefix / "logs/error.log").string()
+        << ";\nevents { worker_connections 256; }\nhttp { access_log off;"
         << " client_body_temp_path " << (prefix / "tmp").string() << "; keepalive_requests 100000;"
         << " server { listen 127.0.0.1:" << port_ << "; root " << (root_ / "tree").string() << "; } }\n";
     if (Run("nginx -p " + prefix.string() + " -c " + (prefix / "nginx.conf").string()) != 0)
@@ -84,8 +88,10 @@ class Server {
     std::vector<std::string> all;
     for (int i = 0; i < count; ++i) {
       const std::string bytes = RandomBytes(size, rng);
-      BundleInfo b{name + "_" + std::to_string(i), static_cast<std::int64_t>(bytes.size()),
-                   tabla::content::Sha256Hex(bytes), {"Assets/" + name + "/" + std::to_string(i) + ".bytes"}};
+      BundleInfo b{name + "_" + std::to_string(i),
+                   static_cast<std::int64_t>(bytes.size()),
+                   tabla::content::Sha256Hex(bytes),
+                   {"Assets/" + name + "/" + std::to_string(i) + ".bytes"}};
       WriteFile(root_ / "tree/bundles" / b.FileName(), bytes);
       all.push_back(b.name);
       m.bundles.push_back(std::move(b));
@@ -128,7 +134,8 @@ void BM_Package(benchmark::State& state, const std::string& set) {
       std::this_thread::sleep_for(std::chrono::milliseconds(33));
       package->Pump();
     }
-    if (download->status() != tabla::content::OpStatus::Succeed) state.SkipWithError(download->error().c_str());
+    if (download->status() != tabla::content::OpStatus::Succeed)
+      state.SkipWithError(download->error().c_str());
     bytes += download->totalSize();
   }
   state.SetBytesProcessed(bytes);
@@ -148,7 +155,8 @@ void BM_Baseline(benchmark::State& state, const std::string& set) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     state.ResumeTiming();
-    if (Run("curl -s --parallel --parallel-max 4 -K " + config.string()) != 0) state.SkipWithError("curl failed");
+    if (Run("curl -s --parallel --parallel-max 4 -K " + config.string()) != 0)
+      state.SkipWithError("curl failed");
   }
 }
 
@@ -160,7 +168,8 @@ void BM_PackageStatusSetup(benchmark::State& state) {
   for (int g = 0; g < 100; ++g) {
     std::vector<std::string> names;
     for (int i = 0; i < 100; ++i) {
-      BundleInfo b{"b" + std::to_string(g * 100 + i), 1, tabla::content::Sha256Hex(std::to_string(g * 100 + i)), {}};
+      BundleInfo b{
+          "b" + std::to_string(g * 100 + i), 1, tabla::content::Sha256Hex(std::to_string(g * 100 + i)), {}};
       WriteFile(folder / "files" / b.FileName(), "x");
       names.push_back(b.name);
       m.bundles.push_back(std::move(b));
@@ -195,13 +204,21 @@ void BM_BaselineFileSizes(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(BM_Package, download_50x4MB, std::string("50x4MB"))
-    ->Name("BM_Package/download_50x4MB")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Package/download_50x4MB")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, download_50x4MB, std::string("50x4MB"))
-    ->Name("BM_Baseline/download_50x4MB")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Baseline/download_50x4MB")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Package, download_2000x8KB, std::string("2000x8KB"))
-    ->Name("BM_Package/download_2000x8KB")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Package/download_2000x8KB")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Baseline, download_2000x8KB, std::string("2000x8KB"))
-    ->Name("BM_Baseline/download_2000x8KB")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Baseline/download_2000x8KB")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackageStatusSetup)->Name("BM_Package/status_setup_10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineFileSizes)->Name("BM_Baseline/status_setup_10k")->Unit(benchmark::kMillisecond);
 

@@ -37,7 +37,9 @@ class AssetManager : public Singleton<AssetManager> {
   void ReleaseCachedAssets();
   void Update();
   void StartDelayedUnloadTimer(const std::string& path) { delayedUnloadTimers[path] = delayedUnloadTime; }
-  bool IsDelayedUnloadTimerActive(const std::string& path) const { return delayedUnloadTimers.contains(path); }
+  bool IsDelayedUnloadTimerActive(const std::string& path) const {
+    return delayedUnloadTimers.contains(path);
+  }
   void CancelDelayedUnloadTimer(const std::string& path) { delayedUnloadTimers.erase(path); }
   void ReleaseAndUnloadAsset(const std::string& path);
 };

@@ -42,7 +42,8 @@ void BindVersionManager(lua::Binder& bind) {
       .StaticMethod<&V::SetOfflineMode>("SetOfflineMode")
       .StaticMethod<[](Callback c) { return V::UpdateVersionAsync(std::move(c)); }>("UpdateVersionAsync")
       .StaticMethod<[](Callback c) {
-        return Started(V::CheckUpdateVersionWithProgress(std::move(c)), "VersionManager.CheckUpdateVersionWithProgress");
+        return Started(V::CheckUpdateVersionWithProgress(std::move(c)),
+                       "VersionManager.CheckUpdateVersionWithProgress");
       }>("CheckUpdateVersionWithProgress")
       .StaticMethod<[](Callback c) {
         return Started(V::CheckUpdateGroupConfig(std::move(c)), "VersionManager.CheckUpdateGroupConfig");

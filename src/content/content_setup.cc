@@ -58,7 +58,9 @@ class ResourcesLink final : public ResourceManagerLink {
  public:
   void Update() override { ResourceManager::Update(); }
   CorvanaDelegates::ObjectDelegate* InitCallBack() override { return &ResourceManager::InitCallBack; }
-  std::string GetRealAssetPath(const std::string& path) override { return ResourceManager::GetRealAssetPath(path); }
+  std::string GetRealAssetPath(const std::string& path) override {
+    return ResourceManager::GetRealAssetPath(path);
+  }
 };
 
 }  // namespace

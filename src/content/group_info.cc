@@ -13,7 +13,8 @@ void RegisterGroupInfoType() {
                 for (const auto& g : value) {
                   if (!g.is_object() || !g.contains("GroupName") || !g["GroupName"].is_string())
                     throw engine::TypeError("allGroup: each entry needs a \"GroupName\" text");
-                  info.allGroup.emplace_back(g["GroupName"].get<std::string>(), g.value("IsAutoDownload", false));
+                  info.allGroup.emplace_back(g["GroupName"].get<std::string>(),
+                                             g.value("IsAutoDownload", false));
                 }
               })
       .Field("preloadGroup", &GroupInfo::preloadGroup)

@@ -14,7 +14,8 @@ namespace tabla {
 
 struct GroupAssetConfig {
   GroupAssetConfig() = default;
-  GroupAssetConfig(std::string name, bool isAutoDownload) : GroupName(std::move(name)), IsAutoDownload(isAutoDownload) {}
+  GroupAssetConfig(std::string name, bool isAutoDownload)
+      : GroupName(std::move(name)), IsAutoDownload(isAutoDownload) {}
   std::string GroupName;
   bool IsAutoDownload = false;
 };

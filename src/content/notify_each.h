@@ -26,8 +26,7 @@ void CallSafely(const F& callback, const char* what, const Args&... args) {
 
 template <class Delegate, class... Args>
 void NotifyEach(const Delegate& delegate, const char* what, const Args&... args) {
-  for (const auto& listener : delegate.listeners())
-    CallSafely([&] { listener->Invoke(args...); }, what);
+  for (const auto& listener : delegate.listeners()) CallSafely([&] { listener->Invoke(args...); }, what);
 }
 
 }  // namespace tabla

@@ -56,7 +56,8 @@ void VersionManager::ResetStatics() {
   recheck_ = {};
 }
 
-void VersionManager::StartOnComponent(engine::Routine routine, const char* label, std::shared_ptr<bool> done) {
+void VersionManager::StartOnComponent(engine::Routine routine, const char* label,
+                                      std::shared_ptr<bool> done) {
   if (done) routine = Tracked(std::move(routine), done);
   Instance()->StartCoroutine(std::move(routine), label);
 }
@@ -128,10 +129,10 @@ engine::Routine VersionManager::CheckUpdateVersion(StatusCallback callback, bool
         auto s = weak.lock();
         if (!s) return;
         const double total = static_cast<double>(s->totalSize());
-        TablaClient::UpdateProgress(Localizable::GetGameStateStr(GameStateType::AppStartup), fraction, true,
-                                    MegabytesText(fraction * total) + "MB/" + MegabytesText(total) + "MB",
-                                    CommonUtils::TransformNetSpeedStr(
-                                        static_cast<float>(Package().TotalBandwidth() / 1048576.0), 1));
+        TablaClient::UpdateProgress(
+            Localizable::GetGameStateStr(GameStateType::AppStartup), fraction, true,
+            MegabytesText(fraction * total) + "MB/" + MegabytesText(total) + "MB",
+            CommonUtils::TransformNetSpeedStr(static_cast<float>(Package().TotalBandwidth() / 1048576.0), 1));
       }));
     }
     set->Begin();
@@ -150,7 +151,8 @@ engine::Routine VersionManager::CheckUpdateVersion(StatusCallback callback, bool
 
 ContentRoutine VersionManager::UpdateVersionAsync(StatusCallback callback) {
   ContentRoutine handle;
-  StartOnComponent(CheckUpdateVersion(std::move(callback)), "VersionManager.UpdateVersionAsync", handle.flag());
+  StartOnComponent(CheckUpdateVersion(std::move(callback)), "VersionManager.UpdateVersionAsync",
+                   handle.flag());
   return handle;
 }
 
@@ -261,7 +263,8 @@ engine::Routine VersionManager::RecheckRoutine() {
     auto wait = engine::WaitUntil([done] { return *done; });
     co_await wait;
   }
-  if (!AppData::HotUpdateData() || UpdateManager::CheckDataVersion() != AppVersionState::MustHotUpdateData) co_return;
+  if (!AppData::HotUpdateData() || UpdateManager::CheckDataVersion() != AppVersionState::MustHotUpdateData)
+    co_return;
   co_await CheckUpdateVersion(&UpdateManifestCallback);
   if (_status == static_cast<int>(OpStatus::Succeed)) {
     InitDownloadStatusAndCallBack();
@@ -292,7 +295,8 @@ std::vector<std::string> VersionManager::GroupsOfBundle(const std::string& bundl
 }
 
 bool VersionManager::HasGroup(const std::string& group) {
-  return std::any_of(groupMap.begin(), groupMap.end(), [&](const auto& entry) { return entry.first == group; });
+  return std::any_of(groupMap.begin(), groupMap.end(),
+                     [&](const auto& entry) { return entry.first == group; });
 }
 
 bool VersionManager::IsAutoDownloadGroup(const std::string& group) {
@@ -304,7 +308,8 @@ bool VersionManager::IsAutoDownloadGroup(const std::string& group) {
 
 bool VersionManager::IsPackageInnerGroup(const std::string& group) {
   const auto& info = Instance()->groupInfo;
-  return info && std::find(info->preloadGroup.begin(), info->preloadGroup.end(), group) != info->preloadGroup.end();
+  return info &&
+         std::find(info->preloadGroup.begin(), info->preloadGroup.end(), group) != info->preloadGroup.end();
 }
 
 void VersionManager::Download(const std::string& group) {
@@ -566,7 +571,8 @@ std::string VersionManager::DumpJson() const {
   const auto folder = Package().downloadFolder() / "files";
   if (engine::files::IsDirectory(folder))
     for (const auto& f : engine::files::ListFiles(folder)) files.push_back(f.name);
-  return nlohmann::ordered_json{{"revision", Package().manifest().revision}, {"statuses", statuses}, {"files", files}}
+  return nlohmann::ordered_json{
+      {"revision", Package().manifest().revision}, {"statuses", statuses}, {"files", files}}
       .dump();
 }
 

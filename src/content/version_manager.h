@@ -166,7 +166,8 @@ class VersionManager final : public SingletonComponent<VersionManager> {
   static engine::Routine RecheckRoutine();
   static engine::Routine ClearGroupsRoutine(std::vector<std::string> groups);
   static engine::Routine SizeRoutine(std::string group, DownloadHandler handler, bool real);
-  static void StartOnComponent(engine::Routine routine, const char* label, std::shared_ptr<bool> done = nullptr);
+  static void StartOnComponent(engine::Routine routine, const char* label,
+                               std::shared_ptr<bool> done = nullptr);
   static std::vector<std::string> GroupsOfBundle(const std::string& bundle);
   static void SetStatus(const std::string& group, float status);
   static std::optional<float> StatusOf(const std::string& group);

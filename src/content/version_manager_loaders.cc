@@ -182,8 +182,10 @@ std::string VersionManager::GetRealAssetPath(const std::string& path) {
   const std::string variant =
       (p.parent_path() / (p.stem().string() + "@@" + appName + p.extension().string())).generic_string();
   AssetPackage& package = AssetPackage::Get();
-  const std::filesystem::path base = package.simulationMode() ? package.simulationFolder() : std::filesystem::path();
-  if (engine::files::IsFile(base / variant) || (!package.simulationMode() && package.Contains(variant))) return variant;
+  const std::filesystem::path base =
+      package.simulationMode() ? package.simulationFolder() : std::filesystem::path();
+  if (engine::files::IsFile(base / variant) || (!package.simulationMode() && package.Contains(variant)))
+    return variant;
   return path;
 }
 

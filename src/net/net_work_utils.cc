@@ -5,7 +5,8 @@
 namespace tabla::net {
 
 void NetWorkUtils::OpenNetworkDetection(bool canSkip) {
-  engine::Log::Warning(canSkip ? "NetWorkUtils.OpenNetworkDetection(true)" : "NetWorkUtils.OpenNetworkDetection(false)");
+  engine::Log::Warning(canSkip ? "NetWorkUtils.OpenNetworkDetection(true)"
+                               : "NetWorkUtils.OpenNetworkDetection(false)");
 }
 
 }  // namespace tabla::net

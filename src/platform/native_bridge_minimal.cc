@@ -21,8 +21,7 @@ class NativeEvents final : public NativeUtilsLink {
  public:
   void CallBackToLua(const NativeEventArgs& args) override {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : args)
-      std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (const auto& [key, value] : args) std::visit([&](const auto& v) { json[key] = v; }, value);
     try {
       if (NativeModule* native = Native()) native->NotifyHandle(json.dump());
     } catch (const std::exception& e) {

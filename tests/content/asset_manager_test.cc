@@ -29,8 +29,10 @@ class AssetManagerTest : public ::testing::Test {
     engine::Settings::Global().Set("content.simulation", true);
     content::AssetPackage::Reset();
     VersionManager::Instance();  // its frame update ticks the cache and the package
-    VersionManager::InitCallBack.Add(CorvanaDelegates::ObjectDelegate::BindCallable(
-        [this](const std::string& id, const ScriptValue& v) { announced.push_back(id + " " + v.ToString()); }));
+    VersionManager::InitCallBack.Add(
+        CorvanaDelegates::ObjectDelegate::BindCallable([this](const std::string& id, const ScriptValue& v) {
+          announced.push_back(id + " " + v.ToString());
+        }));
   }
   void TearDown() override {
     VersionManager::ResetStatics();
@@ -117,8 +119,8 @@ TEST_F(AssetManagerTest, UnknownPathsGiveEmptyResultsAndKeepNothing) {
 
 TEST_F(AssetManagerTest, AnAsynchronousLoadGivesAnInactiveInstanceOnTheResourceManagersCallback) {
   std::vector<std::string> heard;
-  ResourceManager::InitCallBack.Add(CorvanaDelegates::ObjectDelegate::BindCallable(
-      [&](const std::string& id, const ScriptValue& v) {
+  ResourceManager::InitCallBack.Add(
+      CorvanaDelegates::ObjectDelegate::BindCallable([&](const std::string& id, const ScriptValue& v) {
         auto* go = dynamic_cast<engine::GameObject*>(v.object());
         heard.push_back(id + (go && !go->activeSelf() ? " inactive" : " ?"));
       }));

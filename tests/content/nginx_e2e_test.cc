@@ -32,8 +32,9 @@ const std::string kPlayer = std::string(TABLA_BINARY_DIR) + "/src/app/tabla-play
 
 int FreePort() {
   std::string out;
-  RunCommand("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'",
-             &out);
+  RunCommand(
+      "python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'",
+      &out);
   return std::stoi(out);
 }
 
@@ -65,19 +66,24 @@ class NginxTest : public ::testing::Test {
       cert_ = testing::MakeSelfSignedCertificate(dir / "tls");
       certs = "ssl_certificate " + cert_.cert.string() + "; ssl_certificate_key " + cert_.key.string() + ";";
     }
-    WriteFile(prefix / "nginx.conf", "daemon on; master_process off; pid " + (prefix / "nginx.pid").string() +
-                                         ";\nerror_log " + (prefix / "logs/error.log").string() +
-                                         ";\nevents { worker_connections 64; }\nhttp {\n"
-                                         "  log_format ranges '$request_method $uri \"$http_range\" $status';\n"
-                                         "  access_log " + (prefix / "logs/access.log").string() + " ranges;\n"
-                                         "  client_body_temp_path " + (prefix / "tmp").string() + ";\n"
-                                         "  server { " + listen + " " + certs + " root " + tree().string() +
-                                         ";\n    location ~ \\.bundle$ { limit_rate_after 64k; limit_rate " +
-                                         std::to_string(rate_) + "; }\n" + Redirect(redirect_to_http) +
-                                         " }\n" + PlainServer(redirect_to_http) + "}\n");
+    WriteFile(prefix / "nginx.conf",
+              "daemon on; master_process off; pid " + (prefix / "nginx.pid").string() + ";\nerror_log " +
+                  (prefix / "logs/error.log").string() +
+                  ";\nevents { worker_connections 64; }\nhttp {\n"
+                  "  log_format ranges '$request_method $uri \"$http_range\" $status';\n"
+                  "  access_log " +
+                  (prefix / "logs/access.log").string() +
+                  " ranges;\n"
+                  "  client_body_temp_path " +
+                  (prefix / "tmp").string() +
+                  ";\n"
+                  "  server { " +
+                  listen + " " + certs + " root " + tree().string() +
+                  ";\n    location ~ \\.bundle$ { limit_rate_after 64k; limit_rate " + std::to_string(rate_) +
+                  "; }\n" + Redirect(redirect_to_http) + " }\n" + PlainServer(redirect_to_http) + "}\n");
     fs::create_directories(prefix / "tmp");
-    ASSERT_EQ(RunCommand("nginx -p " + ShellQuote(prefix.string()) + " -c " + ShellQuote((prefix / "nginx.conf").string()) +
-                         " 2>&1"),
+    ASSERT_EQ(RunCommand("nginx -p " + ShellQuote(prefix.string()) + " -c " +
+                         ShellQuote((prefix / "nginx.conf").string()) + " 2>&1"),
               0)
         << ReadFile(prefix / "logs/error.log");
     running_ = true;
@@ -89,7 +95,8 @@ class NginxTest : public ::testing::Test {
   }
   std::string PlainServer(bool on) const {
     if (!on) return "";
-    return "  server { listen 127.0.0.1:" + std::to_string(plain_port_) + "; root " + tree().string() + "; }\n";
+    return "  server { listen 127.0.0.1:" + std::to_string(plain_port_) + "; root " + tree().string() +
+           "; }\n";
   }
   void StopNginx() {
     if (!running_) return;
@@ -99,14 +106,15 @@ class NginxTest : public ::testing::Test {
   fs::path tree() const { return dir / "tree"; }
   std::string Scheme() const { return cert_.cert.empty() ? "http" : "https"; }
   std::string Publish(const fs::path& content) {
-    auto result = publish::Publish({content, tree(), dir / "content.key",
-                                    Scheme() + "://127.0.0.1:" + std::to_string(port_) + "/", {}});
+    auto result = publish::Publish(
+        {content, tree(), dir / "content.key", Scheme() + "://127.0.0.1:" + std::to_string(port_) + "/", {}});
     return (result.changed ? "published r" : "unchanged r") + std::to_string(result.revision);
   }
   void WriteSettings(const nlohmann::json& extra = nlohmann::json::object()) {
     nlohmann::json settings = {
         {"player", {{"firstScene", "Init"}}},
-        {"core", {{"hotUpdateURLProtocol", Scheme()}, {"hotUpdateURLHost", "127.0.0.1:" + std::to_string(port_)}}},
+        {"core",
+         {{"hotUpdateURLProtocol", Scheme()}, {"hotUpdateURLHost", "127.0.0.1:" + std::to_string(port_)}}},
         {"content", {{"simulation", false}, {"publicKey", key_}, {"allowLoopbackHttp", true}}}};
     settings.merge_patch(extra);
     WriteFile(dir / "settings.json", settings.dump());
@@ -114,9 +122,10 @@ class NginxTest : public ::testing::Test {
   // Runs the player; `feed` is a shell command whose output is its standard input.
   std::string Run(const std::string& feed, const std::string& platform = "desktop") {
     fs::remove(dir / "out.txt");
-    RunCommand("(" + feed + ") | timeout 60 " + kPlayer + " --app " + app.string() + " --data " + data().string() +
-               " --cache " + (dir / "cache").string() + " --settings " + (dir / "settings.json").string() +
-               " --platform " + platform + " --log-all > " + (dir / "out.txt").string() + " 2>&1");
+    RunCommand("(" + feed + ") | timeout 60 " + kPlayer + " --app " + app.string() + " --data " +
+               data().string() + " --cache " + (dir / "cache").string() + " --settings " +
+               (dir / "settings.json").string() + " --platform " + platform + " --log-all > " +
+               (dir / "out.txt").string() + " 2>&1");
     return ReadFile(dir / "out.txt");
   }
   std::string After(const std::string& text, const std::string& line) const {
@@ -144,7 +153,9 @@ class NginxTest : public ::testing::Test {
     return lines;
   }
   fs::path data() const { return dir / "data"; }
-  static bool Has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+  static bool Has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+  }
   void ExpectFilesMatchTheirNames() {
     for (const auto& e : fs::directory_iterator(data() / "Bundles/files")) {
       const std::string name = e.path().filename().string();
@@ -171,7 +182,8 @@ TEST_F(NginxTest, TheFirstStartFetchesTheSecondNothingAndOneChangedScriptOneBund
   std::string out = Run(UntilMain());
   EXPECT_TRUE(Has(out, "更新大小 Res+Lua:")) << out;
   EXPECT_TRUE(Has(out, "demo Main: scripts started")) << out;
-  EXPECT_TRUE(Has(out, R"(demo LuaAPI.Native.OnNotify demo.downloads {"Method":"DownloadInitFinish"})")) << out;
+  EXPECT_TRUE(Has(out, R"(demo LuaAPI.Native.OnNotify demo.downloads {"Method":"DownloadInitFinish"})"))
+      << out;
   EXPECT_EQ(BundleRequests().size(), 2u) << "the configuration's and the scripts' bundles";
   ExpectFilesMatchTheirNames();
 
@@ -218,8 +230,11 @@ TEST_F(NginxTest, AStartKilledInTheMiddleOfABundleContinuesItWithARange) {
   RunCommand("(" + kPlayer + " --app " + app.string() + " --data " + data().string() + " --cache " +
              (dir / "cache").string() + " --settings " + (dir / "settings.json").string() +
              " --platform desktop --log-all > /dev/null 2>&1 & pid=$!; "
-             "for i in $(seq 300); do s=$(stat -c %s " + files.string() + "/*.part 2>/dev/null | head -1); "
-             "[ -n \"$s\" ] && [ \"$s\" -gt 300000 ] && break; sleep 0.05; done; kill -9 $pid; wait $pid) 2>/dev/null");
+             "for i in $(seq 300); do s=$(stat -c %s " +
+             files.string() +
+             "/*.part 2>/dev/null | head -1); "
+             "[ -n \"$s\" ] && [ \"$s\" -gt 300000 ] && break; sleep 0.05; done; kill -9 $pid; wait $pid) "
+             "2>/dev/null");
   std::uintmax_t part = 0;
   for (const auto& e : fs::directory_iterator(files))
     if (e.path().extension() == ".part") part = fs::file_size(e.path());
@@ -228,10 +243,12 @@ TEST_F(NginxTest, AStartKilledInTheMiddleOfABundleContinuesItWithARange) {
   std::string out = Run(UntilMain());
   EXPECT_TRUE(Has(out, "demo Main: scripts started")) << out;
   bool resumed = false;
-  for (const auto& r : BundleRequests()) resumed |= r.find("\"bytes=" + std::to_string(part) + "-\" 206") != std::string::npos;
+  for (const auto& r : BundleRequests())
+    resumed |= r.find("\"bytes=" + std::to_string(part) + "-\" 206") != std::string::npos;
   std::string all;
   for (const auto& r : BundleRequests()) all += r + "\n";
-  EXPECT_TRUE(resumed) << "a Range from the partial file's size " << part << "\n" << ReadFile(dir / "nginx/logs/access.log");
+  EXPECT_TRUE(resumed) << "a Range from the partial file's size " << part << "\n"
+                       << ReadFile(dir / "nginx/logs/access.log");
   ExpectFilesMatchTheirNames();
 }
 
@@ -240,7 +257,8 @@ TEST_F(NginxTest, TamperedContentLeavesTheOldContentRunning) {
   Publish(app / "content");
   WriteSettings();
   ASSERT_TRUE(Has(Run(UntilMain()), "demo Main: scripts started"));
-  std::ofstream(app / "content/Assets/Scripts_lua/Main.lua", std::ios::app) << "\nlog('demo: tampered run')\n";
+  std::ofstream(app / "content/Assets/Scripts_lua/Main.lua", std::ios::app)
+      << "\nlog('demo: tampered run')\n";
   Publish(app / "content");
   const std::string version = ReadFile(tree() / "version.json");
   const std::string manifest = ReadFile(tree() / "manifest_r2.json");
@@ -276,9 +294,10 @@ TEST_F(NginxTest, WithoutNetworkRetryCompletesAndTheRevisionIsRecordedOnce) {
   StartNginx();
   Publish(app / "content");
   WriteSettings({{"platform", {{"reachability", "none"}}}});
-  std::string out = Run("for i in $(seq 400); do grep -qF '[Dialog DownLoadRes]' " + (dir / "out.txt").string() +
-                        " 2>/dev/null && break; sleep 0.1; done; echo network lan; sleep 0.3; echo dialog confirm; " +
-                        After("demo Main: scripts started", "quit"));
+  std::string out =
+      Run("for i in $(seq 400); do grep -qF '[Dialog DownLoadRes]' " + (dir / "out.txt").string() +
+          " 2>/dev/null && break; sleep 0.1; done; echo network lan; sleep 0.3; echo dialog confirm; " +
+          After("demo Main: scripts started", "quit"));
   EXPECT_TRUE(Has(out, "[Dialog DownLoadRes]")) << out;
   EXPECT_TRUE(Has(out, "demo Main: scripts started")) << out;
   WriteSettings();
@@ -291,15 +310,18 @@ TEST_F(NginxTest, TheApplicationPackageIsDownloadedAndInstalledOnAndroid) {
   Publish(app / "content");
   const std::string apk = RandomBytes(200000, 77);
   WriteFile(tree() / "apk/tabla-2.0.0.apk", apk);
-  WriteFile(tree() / "version/upgrade/client_update_config",
-            nlohmann::json{{"Version", "2.0.0"}, {"MinVersion", "1.0.0"}, {"SvnVersion", 1},
-                           {"VDic", "http://127.0.0.1:" + std::to_string(port_) + "/"},
-                           {"DownLoadURL", "http://127.0.0.1:" + std::to_string(port_) + "/apk/tabla-2.0.0.apk"},
-                           {"DownLoadSHA256", content::Sha256Hex(apk)}}
-                .dump());
+  WriteFile(
+      tree() / "version/upgrade/client_update_config",
+      nlohmann::json{{"Version", "2.0.0"},
+                     {"MinVersion", "1.0.0"},
+                     {"SvnVersion", 1},
+                     {"VDic", "http://127.0.0.1:" + std::to_string(port_) + "/"},
+                     {"DownLoadURL", "http://127.0.0.1:" + std::to_string(port_) + "/apk/tabla-2.0.0.apk"},
+                     {"DownLoadSHA256", content::Sha256Hex(apk)}}
+          .dump());
   WriteSettings();
-  const std::string out =
-      Run(After("[Dialog UpdateApp]", "dialog confirm") + "; " + After("Tovenkit.InstallApk", "quit"), "android");
+  const std::string out = Run(
+      After("[Dialog UpdateApp]", "dialog confirm") + "; " + After("Tovenkit.InstallApk", "quit"), "android");
   EXPECT_TRUE(Has(out, "Tovenkit.InstallApk " + data().string() + "/apk/tabla-2.0.0.apk")) << out;
   EXPECT_EQ(ReadFile(data() / "apk/tabla-2.0.0.apk"), apk);
 }
@@ -314,7 +336,8 @@ TEST_F(NginxTest, OverHttpsTheTestAuthorityIsTrustedAndAnotherIsNot) {
     WriteSettings({{"content", {{"allowLoopbackHttp", false}}},
                    {"web", {{"caFile", (right ? cert_.cert : other.cert).string()}}}});
     fs::remove_all(data());
-    const std::string out = Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
+    const std::string out =
+        Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
     EXPECT_EQ(Has(out, "demo Main: scripts started"), right) << out;
   }
 }
@@ -323,8 +346,10 @@ TEST_F(NginxTest, AVersionAnswerRedirectedOffHttpsIsRefused) {
   StartNginx(true, true);
   Publish(app / "content");
   WriteSettings({{"content", {{"allowLoopbackHttp", false}}}, {"web", {{"caFile", cert_.cert.string()}}}});
-  const std::string out = Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
-  EXPECT_TRUE(Has(out, "the answer came from a refused URL: http://127.0.0.1:" + std::to_string(plain_port_))) << out;
+  const std::string out =
+      Run(FirstOf({{"demo Main: scripts started", "quit"}, {"[Dialog netError]", "quit"}}));
+  EXPECT_TRUE(Has(out, "the answer came from a refused URL: http://127.0.0.1:" + std::to_string(plain_port_)))
+      << out;
   EXPECT_TRUE(Has(out, "[Dialog netError]")) << out;
   EXPECT_FALSE(Has(out, "demo Main: scripts started")) << out;
 }

@@ -102,7 +102,8 @@ class PackageFixture : public ::testing::Test {
     Await(package, set);
     ASSERT_EQ(set->status(), content::OpStatus::Succeed) << set->error();
   }
-  std::shared_ptr<content::FileSet> DownloadGroups(content::AssetPackage& package, std::vector<std::string> groups) {
+  std::shared_ptr<content::FileSet> DownloadGroups(content::AssetPackage& package,
+                                                   std::vector<std::string> groups) {
     auto size = package.SizeByGroups(groups);
     auto set = size->CreateDownload();
     set->Begin();

@@ -1,9 +1,8 @@
 // The asset package against a Python fault server on 127.0.0.1 serving a published tree: resume,
 // retries, verification, shared transfers, pause, offline, signatures, built-in content.
-#include "content/package/asset_package.h"
-
 #include <gtest/gtest.h>
 
+#include "content/package/asset_package.h"
 #include "content/package/digest.h"
 #include "engine/assets/assets.h"
 #include "engine/base/files.h"
@@ -25,11 +24,13 @@ using testing::WriteFile;
 class FaultServer {
  public:
   explicit FaultServer(const std::filesystem::path& root)
-      : process_({"python3", std::string(TABLA_SOURCE_DIR) + "/tests/content/peers/fault_server.py", root.string(),
-                  "--lifetime", "120"}),
+      : process_({"python3", std::string(TABLA_SOURCE_DIR) + "/tests/content/peers/fault_server.py",
+                  root.string(), "--lifetime", "120"}),
         port_(process_.Number("port")) {}
   int port() const { return port_; }
-  std::string url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+  std::string url(const std::string& path = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  }
   void SetFaults(const json& faults) {
     ASSERT_EQ(RunCommand("curl -s -o /dev/null -X POST --data-binary " + ShellQuote(faults.dump()) + " " +
                          ShellQuote(url("_faults"))),
@@ -73,9 +74,12 @@ TEST_F(PackageTest, TheFaultServerItselfAnswersAsCurlSeesIt) {
   const std::string file = ArtPath();
   const std::string size = std::to_string(std::filesystem::file_size(tree() / file));
   std::string out;
-  RunCommand("curl -s -o /dev/null -w '%{http_code} %{size_download}' -r 100- " + ShellQuote(server_->url(file)), &out);
+  RunCommand(
+      "curl -s -o /dev/null -w '%{http_code} %{size_download}' -r 100- " + ShellQuote(server_->url(file)),
+      &out);
   EXPECT_EQ(out, "206 " + std::to_string(std::stoll(size) - 100));
-  RunCommand("curl -s -o /dev/null -w '%{http_code}' -r " + size + "- " + ShellQuote(server_->url(file)), &out);
+  RunCommand("curl -s -o /dev/null -w '%{http_code}' -r " + size + "- " + ShellQuote(server_->url(file)),
+             &out);
   EXPECT_EQ(out, "416");
   server_->SetFaults({{"/" + file, {{"drop_after", 1000}}}});
   RunCommand("curl -s -o /dev/null -w '%{size_download}' " + ShellQuote(server_->url(file)), &out);
@@ -293,10 +297,10 @@ TEST(TransferUrlTest, OnlyHttpsOrLoopbackHttpWhenAllowed) {
     bool strict, loopback;
   };
   const Case cases[] = {
-      {"https://cdn.example/x", true, true},   {"http://cdn.example/x", false, false},
-      {"http://127.0.0.1:8/x", false, true},   {"http://localhost/x", false, true},
-      {"http://[::1]:9/x", false, true},       {"http://127.0.0.1.evil.example/x", false, false},
-      {"ftp://127.0.0.1/x", false, false},     {"file:///etc/passwd", false, false},
+      {"https://cdn.example/x", true, true}, {"http://cdn.example/x", false, false},
+      {"http://127.0.0.1:8/x", false, true}, {"http://localhost/x", false, true},
+      {"http://[::1]:9/x", false, true},     {"http://127.0.0.1.evil.example/x", false, false},
+      {"ftp://127.0.0.1/x", false, false},   {"file:///etc/passwd", false, false},
       {"not a url", false, false},
   };
   for (const auto& c : cases) {

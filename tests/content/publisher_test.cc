@@ -23,8 +23,8 @@ class PublisherTest : public testing::PackageFixture {
     return RunCommand(Tool() + " " + args + " 2>&1", out);
   }
   std::string Args() const {
-    return "--in " + ShellQuote((env.dir / "in").string()) + " --out " + ShellQuote(tree().string()) + " --key " +
-           ShellQuote((env.dir / "key.pem").string()) + " --base-url http://127.0.0.1:9/content/";
+    return "--in " + ShellQuote((env.dir / "in").string()) + " --out " + ShellQuote(tree().string()) +
+           " --key " + ShellQuote((env.dir / "key.pem").string()) + " --base-url http://127.0.0.1:9/content/";
   }
 };
 
@@ -100,14 +100,16 @@ TEST_F(PublisherTest, BadInputIsRefusedWithAClearMessageAndWritesNothing) {
   const Case cases[] = {
       {"unknown group",
        [&] {
-         WriteFile(env.dir / "in/publish.json",
-                   R"({"bundles": [{"name": "lua", "patterns": ["Assets/**"]}], "groups": {"nope": ["lua"]}})");
+         WriteFile(
+             env.dir / "in/publish.json",
+             R"({"bundles": [{"name": "lua", "patterns": ["Assets/**"]}], "groups": {"nope": ["lua"]}})");
        },
        "group 'nope' is not in"},
       {"group of an empty bundle",
        [&] {
-         WriteFile(env.dir / "in/publish.json",
-                   R"({"bundles": [{"name": "lua", "patterns": ["Assets/**"]}, {"name": "void", "patterns": ["X/*"]}],
+         WriteFile(
+             env.dir / "in/publish.json",
+             R"({"bundles": [{"name": "lua", "patterns": ["Assets/**"]}, {"name": "void", "patterns": ["X/*"]}],
                        "groups": {"core": ["void"]}})");
        },
        "names the bundle 'void'"},
@@ -133,7 +135,8 @@ TEST_F(PublisherTest, AnAssetOutsideEveryPatternGetsABundleOfItsOwn) {
   const auto manifest = nlohmann::json::parse(ReadFile(tree() / "manifest_r1.json"));
   bool found = false;
   for (const auto& b : manifest["bundles"])
-    found |= b["name"] == "Assets/Loose/readme.txt" && b["assets"] == nlohmann::json::array({"Assets/Loose/readme.txt"});
+    found |= b["name"] == "Assets/Loose/readme.txt" &&
+             b["assets"] == nlohmann::json::array({"Assets/Loose/readme.txt"});
   EXPECT_TRUE(found) << manifest.dump();
 }
 

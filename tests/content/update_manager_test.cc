@@ -71,7 +71,8 @@ class UpdateManagerTest : public testing::PackageFixture {
     port_ = server_->Number("port");
     ASSERT_GT(port_, 0);
     base_url_ = Url();
-    WriteFile(env.dir / "in/publish.json", R"({"bundles": [{"name": "lua", "patterns": ["Assets/Scripts_lua/**"]},
+    WriteFile(env.dir / "in/publish.json",
+              R"({"bundles": [{"name": "lua", "patterns": ["Assets/Scripts_lua/**"]},
         {"name": "config", "patterns": ["Assets/Arts/**"]}, {"name": "art", "patterns": ["Assets/Art/**"]}],
         "groups": {"core": ["lua", "config"], "art": ["art"], "both": ["lua", "art"]}, "version": "1.0.0"})");
     Publish();
@@ -90,7 +91,9 @@ class UpdateManagerTest : public testing::PackageFixture {
     AppData::SetHotUpdateData(nullptr);
     PackageFixture::TearDown();
   }
-  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+  std::string Url(const std::string& path = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  }
 
   // Runs the version manager's start and the update phase until it finishes or `stop` holds.
   void RunPhase(const std::function<bool()>& stop = nullptr) {
@@ -190,7 +193,9 @@ TEST_F(UpdateManagerTest, TheDownloadDecisionByNetworkAndSize) {
   };
   int downloads = 0;
   auto listener = CorvanaDelegates::UpdateProgressDelegate::BindCallable(
-      [&](const std::string&, float, bool isDownload, const std::string&, const std::string&) { downloads += isDownload; });
+      [&](const std::string&, float, bool isDownload, const std::string&, const std::string&) {
+        downloads += isDownload;
+      });
   TablaClient::updateProgress.Add(listener);
   auto data = std::make_shared<HotUpdateData>();
   data->SvnVersion = 9;
@@ -210,7 +215,8 @@ TEST_F(UpdateManagerTest, TheDownloadDecisionByNetworkAndSize) {
     for (int i = 0; i < 5; ++i) world_.Step();
     EXPECT_EQ(DialogIds(), c.asks ? Lines{"update"} : Lines{});
     EXPECT_EQ(finished_, c.asks ? 0 : 1);
-    EXPECT_EQ(PersistentDataMgr::GetInt(TablaConst::SvnVersionKey, 0), c.asks ? 0 : 9) << "recorded after the set";
+    EXPECT_EQ(PersistentDataMgr::GetInt(TablaConst::SvnVersionKey, 0), c.asks ? 0 : 9)
+        << "recorded after the set";
     EXPECT_EQ(downloads > 0, c.shows_progress);
   }
   TablaClient::updateProgress.Remove(listener);
@@ -288,14 +294,16 @@ TEST_F(UpdateManagerTest, ARetriedFileTakesBackOnlyWhatItHadBroughtAndAHiddenTot
   const std::string small = testing::RandomBytes(100000, 4), big = testing::RandomBytes(300000, 5);
   WriteFile(tree() / "apk/small.apk", small);
   WriteFile(tree() / "apk/big.apk", big);
-  RunCommand("curl -s -o /dev/null -X POST --data-binary '{\"/apk/big.apk\": {\"drop_after\": 120000}}' " + Url("_faults"));
+  RunCommand("curl -s -o /dev/null -X POST --data-binary '{\"/apk/big.apk\": {\"drop_after\": 120000}}' " +
+             Url("_faults"));
   std::vector<std::pair<float, std::string>> reports;
   auto listener = CorvanaDelegates::UpdateProgressDelegate::BindCallable(
       [&](const std::string&, float progress, bool, const std::string&, const std::string& speed) {
         reports.emplace_back(progress, speed);
       });
   TablaClient::updateProgress.Add(listener);
-  const float a = static_cast<float>(small.size() / 1048576.0), b = static_cast<float>(big.size() / 1048576.0);
+  const float a = static_cast<float>(small.size() / 1048576.0),
+              b = static_cast<float>(big.size() / 1048576.0);
   int done = 0;
   std::string arrived;
   auto finish = [&](engine::WebRequest& r, const LoadManager::Args&) {
@@ -303,7 +311,8 @@ TEST_F(UpdateManagerTest, ARetriedFileTakesBackOnlyWhatItHadBroughtAndAHiddenTot
     ++done;
   };
   auto* loads = LoadManager::Instance();
-  CoroutineManager::AddCoroutine(loads->ReLoadRes(Url("apk/small.apk"), {}, finish, nullptr, a, a + b, false));
+  CoroutineManager::AddCoroutine(
+      loads->ReLoadRes(Url("apk/small.apk"), {}, finish, nullptr, a, a + b, false));
   StepUntil([&] { return done == 1; });
   CoroutineManager::AddCoroutine(loads->ReLoadRes(Url("apk/big.apk"), {}, finish, nullptr, b, a + b, false));
   StepUntil([&] { return !tips_->shown.empty(); });
@@ -315,7 +324,8 @@ TEST_F(UpdateManagerTest, ARetriedFileTakesBackOnlyWhatItHadBroughtAndAHiddenTot
   EXPECT_EQ(arrived, big);
   ASSERT_GT(reports.size(), first_reports);
   const float others = a / (a + b);
-  EXPECT_NEAR(reports[first_reports].first, others, 0.05f) << "the retry starts from what the other file brought";
+  EXPECT_NEAR(reports[first_reports].first, others, 0.05f)
+      << "the retry starts from what the other file brought";
   EXPECT_GE(reports[first_reports].first, others - 1e-4f);
   EXPECT_FLOAT_EQ(reports.back().first, 1.0f);
   EXPECT_EQ(reports.back().second, "") << "the completion report has no speed";

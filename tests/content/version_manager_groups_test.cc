@@ -4,14 +4,14 @@
 
 #include "content/bind_content.h"
 #include "content/content_setup.h"
-#include "core/lua/lua_bindings.h"
-#include "support/lua_test_util.h"
 #include "content/version_manager.h"
 #include "core/links/platform_links.h"
+#include "core/lua/lua_bindings.h"
 #include "engine/base/files.h"
 #include "engine/scene/world.h"
 #include "package_fixture.h"
 #include "support/child_process.h"
+#include "support/lua_test_util.h"
 #include "support/media_python.h"
 
 namespace tabla {
@@ -26,7 +26,8 @@ class RecordingEvents final : public NativeUtilsLink {
  public:
   void CallBackToLua(const NativeEventArgs& args) override {
     std::string text;
-    for (const auto& [key, value] : args) text += (text.empty() ? "" : ",") + key + "=" + std::get<std::string>(value);
+    for (const auto& [key, value] : args)
+      text += (text.empty() ? "" : ",") + key + "=" + std::get<std::string>(value);
     events.push_back(text);
   }
   std::vector<std::string> events;
@@ -50,9 +51,12 @@ class VersionManagerGroupsTest : public testing::PackageFixture {
     VersionManager::ResetStatics();
     PackageFixture::TearDown();
   }
-  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+  std::string Url(const std::string& path = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  }
   void SetFaults(const nlohmann::json& faults) {
-    RunCommand("curl -s -o /dev/null -X POST --data-binary " + ShellQuote(faults.dump()) + " " + ShellQuote(Url("_faults")));
+    RunCommand("curl -s -o /dev/null -X POST --data-binary " + ShellQuote(faults.dump()) + " " +
+               ShellQuote(Url("_faults")));
   }
   // A started, updated package and an initialised VersionManager.
   void Start() {
@@ -110,8 +114,9 @@ TEST_F(VersionManagerGroupsTest, OneGroupAtATimeThenTwoOneFrameApart) {
   StepUntil([] { return VersionManager::GetDownloadProgress("art") >= 100; });
   EXPECT_FLOAT_EQ(VersionManager::GetDownloadProgress("core"), 0) << "core waited for art";
   StepUntil([] { return VersionManager::GetDownloadProgress("core") >= 100; });
-  EXPECT_EQ(events_->events, (std::vector<std::string>{"Method=DownloadInitFinish", "Method=DonwloadFinish,group=art",
-                                                       "Method=DonwloadFinish,group=core"}));
+  EXPECT_EQ(events_->events,
+            (std::vector<std::string>{"Method=DownloadInitFinish", "Method=DonwloadFinish,group=art",
+                                      "Method=DonwloadFinish,group=core"}));
 
   // "both" needs nothing more: complete at once, without an event.
   VersionManager::maxDownloadGroup = 2;
@@ -127,7 +132,9 @@ TEST_F(VersionManagerGroupsTest, AFailingGroupIsRetriedThenMarkedFailed) {
   SetFaults({{"/bundles/" + BundleFile("art"), {{"fail_first", 100}}}});
   VersionManager::StopDownload("art");  // no task: nothing happens
   VersionManager::Download("art");
-  StepUntil([] { return VersionManager::GetDownloadProgress("art") == -1 && VersionManager::ProgressingGroup.empty(); });
+  StepUntil([] {
+    return VersionManager::GetDownloadProgress("art") == -1 && VersionManager::ProgressingGroup.empty();
+  });
   EXPECT_EQ(VersionManager::groupRetryTimes["art"], 2);
   EXPECT_EQ(LastWarning(), "Group Download Error. group=art");
   EXPECT_FALSE(VersionManager::IsDownloading("art"));
@@ -163,8 +170,10 @@ TEST_F(VersionManagerGroupsTest, NewContentTakesCompletenessAwayAndRealProgressN
   Publish();
   UpdateToServer(content::AssetPackage::Get());
   VersionManager::InitDownloadStatus();
-  EXPECT_EQ(VersionManager::GetDownloadProgress("core"), -1) << "an outdated bundle: not known to be complete";
-  VersionManager::GetDownloadSize("core", VersionManager::DownloadHandler::BindCallable([&](float f) { answers.push_back(f); }));
+  EXPECT_EQ(VersionManager::GetDownloadProgress("core"), -1)
+      << "an outdated bundle: not known to be complete";
+  VersionManager::GetDownloadSize(
+      "core", VersionManager::DownloadHandler::BindCallable([&](float f) { answers.push_back(f); }));
   VersionManager::GetRealDownloadProgress(
       "core", VersionManager::DownloadHandler::BindCallable([&](float f) { answers.push_back(f); }));
   StepUntil([&] { return answers.size() == 3; });
@@ -193,7 +202,8 @@ TEST_F(VersionManagerGroupsTest, ClearingRefreshesEveryGroupThatSharesABundle) {
   // (none here): no group is known to be complete any more.
   VersionManager::ClearDownloadData();
   EXPECT_FALSE(engine::files::Exists(bundles() / "manifest.json"));
-  for (const char* group : {"core", "art", "both"}) EXPECT_EQ(VersionManager::GetDownloadProgress(group), -1) << group;
+  for (const char* group : {"core", "art", "both"})
+    EXPECT_EQ(VersionManager::GetDownloadProgress(group), -1) << group;
   EXPECT_FALSE(VersionManager::Contains("Assets/Scripts_lua/Main.lua"));
 }
 
@@ -203,7 +213,8 @@ TEST_F(VersionManagerGroupsTest, TheScriptsFileIsReplacedWhole) {
   VersionManager::SaveDownloadData("{\"a\":1}");
   VersionManager::SaveDownloadData("{\"b\":2}");
   EXPECT_EQ(VersionManager::GetDownloadData(), "{\"b\":2}");
-  EXPECT_EQ(engine::files::ListFiles(bundles()).size(), 2u) << "manifest.json and DownloadStatus.txt, no temporary";
+  EXPECT_EQ(engine::files::ListFiles(bundles()).size(), 2u)
+      << "manifest.json and DownloadStatus.txt, no temporary";
 }
 
 TEST_F(VersionManagerGroupsTest, AScriptQueuesAGroupAndHearsTheAnswers) {
@@ -229,8 +240,9 @@ TEST_F(VersionManagerGroupsTest, AScriptQueuesAGroupAndHearsTheAnswers) {
   EXPECT_GT(LuaEval<double>(state, "sizes[1]"), 0);
   EXPECT_GT(LuaEval<double>(state, "VersionManager.preloadResDownloadSize.totalSize"), 0);
   EXPECT_EQ(LuaEval<double>(state, "VersionManager.GetDownloadProgress('art')"), 100);
-  EXPECT_EQ(events_->events, (std::vector<std::string>{"Method=DownloadInitFinish", "Method=DownloadInitFinish",
-                                                       "Method=DonwloadFinish,group=art"}));
+  EXPECT_EQ(events_->events,
+            (std::vector<std::string>{"Method=DownloadInitFinish", "Method=DownloadInitFinish",
+                                      "Method=DonwloadFinish,group=art"}));
 }
 
 }  // namespace

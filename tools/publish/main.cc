@@ -25,20 +25,28 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
-    if (arg == "--in") options.in = value;
-    else if (arg == "--out") options.out = value;
-    else if (arg == "--key") options.key = value;
-    else if (arg == "--base-url") options.base_url = value;
-    else if (arg == "--builtin") options.builtin = value;
-    else if (arg == "--keygen") keygen = value;
-    else return Usage();
+    if (arg == "--in")
+      options.in = value;
+    else if (arg == "--out")
+      options.out = value;
+    else if (arg == "--key")
+      options.key = value;
+    else if (arg == "--base-url")
+      options.base_url = value;
+    else if (arg == "--builtin")
+      options.builtin = value;
+    else if (arg == "--keygen")
+      keygen = value;
+    else
+      return Usage();
   }
   try {
     if (!keygen.empty()) {
       std::printf("%s\n", tabla::publish::GenerateKey(keygen).c_str());
       return 0;
     }
-    if (options.in.empty() || options.out.empty() || options.key.empty() || options.base_url.empty()) return Usage();
+    if (options.in.empty() || options.out.empty() || options.key.empty() || options.base_url.empty())
+      return Usage();
     auto result = tabla::publish::Publish(options);
     std::printf("%s r%d\n", result.changed ? "published" : "unchanged", result.revision);
     return 0;

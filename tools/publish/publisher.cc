@@ -44,7 +44,8 @@ Pkey ReadKey(const fs::path& file) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!f) Fail("cannot read the key " + file.string());
   Pkey key(PEM_read_PrivateKey(f.get(), nullptr, nullptr, nullptr));
-  if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) Fail(file.string() + " is no Ed25519 private key (PEM)");
+  if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519)
+    Fail(file.string() + " is no Ed25519 private key (PEM)");
   return key;
 }
 
@@ -62,8 +63,9 @@ std::string Sign(EVP_PKEY* key, const std::string& message) {
 
 std::string Base64(const std::string& bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -217,13 +219,16 @@ PublishResult Publish(const PublishOptions& o) {
   };
   std::vector<Planned> planned;
   for (const auto& b : config.value("bundles", Json::array()))
-    planned.push_back({b.at("name").get<std::string>(), b.at("patterns").get<std::vector<std::string>>(), {}});
+    planned.push_back(
+        {b.at("name").get<std::string>(), b.at("patterns").get<std::vector<std::string>>(), {}});
   for (const auto& asset : ListAssets(o.in)) {
     auto it = std::find_if(planned.begin(), planned.end(), [&](const Planned& p) {
-      return std::any_of(p.patterns.begin(), p.patterns.end(), [&](const auto& pat) { return Matches(pat, asset); });
+      return std::any_of(p.patterns.begin(), p.patterns.end(),
+                         [&](const auto& pat) { return Matches(pat, asset); });
     });
     if (it == planned.end()) {
-      std::fprintf(stderr, "tabla-publish: %s is in no bundle's patterns; it gets a bundle of its own\n", asset.c_str());
+      std::fprintf(stderr, "tabla-publish: %s is in no bundle's patterns; it gets a bundle of its own\n",
+                   asset.c_str());
       planned.push_back({asset, {}, {asset}});
     } else {
       it->assets.push_back(asset);
@@ -248,7 +253,8 @@ PublishResult Publish(const PublishOptions& o) {
       Fail("group '" + group + "' is not in " + kGroupConfig);
     auto names = list.get<std::vector<std::string>>();
     for (const auto& n : names)
-      if (!manifest.FindBundle(n)) Fail("group '" + group + "' names the bundle '" + n + "', which holds no asset");
+      if (!manifest.FindBundle(n))
+        Fail("group '" + group + "' names the bundle '" + n + "', which holds no asset");
     manifest.groups.emplace_back(group, std::move(names));
   }
 
@@ -257,7 +263,8 @@ PublishResult Publish(const PublishOptions& o) {
   std::optional<Manifest> previous;
   if (published) {
     std::string error;
-    if (auto text = engine::files::TryReadBytes(o.out / published->manifest)) previous = Manifest::Parse(*text, &error);
+    if (auto text = engine::files::TryReadBytes(o.out / published->manifest))
+      previous = Manifest::Parse(*text, &error);
   }
   result.changed = !previous || !SameContent(*previous, manifest);
   result.revision = published ? published->revision + (result.changed ? 1 : 0) : 1;

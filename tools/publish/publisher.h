@@ -28,9 +28,9 @@ namespace tabla::publish {
 struct PublishOptions {
   std::filesystem::path in;
   std::filesystem::path out;
-  std::filesystem::path key;       // PEM private key
-  std::string base_url;            // the content URL the version answer names (VDic)
-  std::filesystem::path builtin;   // optional
+  std::filesystem::path key;      // PEM private key
+  std::string base_url;           // the content URL the version answer names (VDic)
+  std::filesystem::path builtin;  // optional
 };
 
 struct PublishResult {

@@ -81,8 +81,10 @@ PackageOptions AssetPackage::OptionsFromSettings() {
     o.simulation_folder = folder.is_absolute() ? folder : engine::Application::appFolder() / folder;
   }
   o.public_key = settings.GetString("content.publicKey", "");
-  o.transfers.parallel = static_cast<int>(std::clamp<std::int64_t>(settings.GetInt("content.parallel", 4), 1, 1000));
-  o.transfers.stall_seconds = static_cast<int>(std::max<std::int64_t>(settings.GetInt("content.stallSeconds", 30), 1));
+  o.transfers.parallel =
+      static_cast<int>(std::clamp<std::int64_t>(settings.GetInt("content.parallel", 4), 1, 1000));
+  o.transfers.stall_seconds =
+      static_cast<int>(std::max<std::int64_t>(settings.GetInt("content.stallSeconds", 30), 1));
   if (std::filesystem::path ca = settings.GetString("web.caFile", ""); !ca.empty())
     o.transfers.ca_file = (ca.is_absolute() ? ca : engine::Application::appFolder() / ca).string();
   o.transfers.allow_loopback_http = settings.GetBool("content.allowLoopbackHttp", false);
@@ -230,9 +232,10 @@ std::shared_ptr<UpdateCheck> AssetPackage::UpdateVersion() {
     }
     check->revision = version->revision;
     check->version_text_ = pair->version->body;
-    check->downloadSize = version->revision == active_.revision && (active_is_downloaded_ || !active_.bundles.empty())
-                              ? 0
-                              : version->size;
+    check->downloadSize =
+        version->revision == active_.revision && (active_is_downloaded_ || !active_.bundles.empty())
+            ? 0
+            : version->size;
     check->Succeed();
   };
   Fetch(JoinUrl("version.json"), kVersionMaxBytes, [pair, settle](const TransferEvent& e) {
@@ -246,7 +249,8 @@ std::shared_ptr<UpdateCheck> AssetPackage::UpdateVersion() {
   return check;
 }
 
-std::string AssetPackage::Activate(const std::string& version_text, const std::filesystem::path& manifest_file) {
+std::string AssetPackage::Activate(const std::string& version_text,
+                                   const std::filesystem::path& manifest_file) {
   std::string error;
   auto version = VersionFile::Parse(version_text, &error);
   auto text = engine::files::TryReadBytes(manifest_file);
@@ -369,7 +373,8 @@ void AssetPackage::ClearAll() {
 }
 
 bool AssetPackage::Contains(const std::string& asset) const {
-  if (simulationMode()) return SafeAssetPath(asset) && engine::files::IsFile(options_.simulation_folder / asset);
+  if (simulationMode())
+    return SafeAssetPath(asset) && engine::files::IsFile(options_.simulation_folder / asset);
   return active_.BundleOfAsset(asset) != nullptr;
 }
 
@@ -433,7 +438,8 @@ std::shared_ptr<PackageAsset> AssetPackage::Load(const std::string& path) {
   return asset;
 }
 
-void AssetPackage::LoadAsync(const std::string& path, std::function<void(std::shared_ptr<PackageAsset>)> done) {
+void AssetPackage::LoadAsync(const std::string& path,
+                             std::function<void(std::shared_ptr<PackageAsset>)> done) {
   auto asset = Load(path);
   pending_.push_back([asset, done = std::move(done)] {
     if (done) done(asset);
@@ -469,7 +475,8 @@ void AssetPackage::Acquire(FileSet* set, FileSet::Entry& entry) {
   entry.state = FileSet::Entry::State::Running;
   auto it = transfers_.find(entry.file.sha256);
   if (it == transfers_.end()) {
-    const auto target = entry.file.manifest ? IncomingFolder() / entry.file.sha256 : LocalFile(entry.file.sha256);
+    const auto target =
+        entry.file.manifest ? IncomingFolder() / entry.file.sha256 : LocalFile(entry.file.sha256);
     Transfer t;
     t.sha256 = entry.file.sha256;
     t.id = Worker().StartFile(entry.file.url, target, entry.file.size, entry.file.sha256);
@@ -508,7 +515,8 @@ void AssetPackage::Pump() {
   // Under the virtual clock a frame waits for the transfers asked for before it, so that a run gives
   // the same reports in the same frames.
   if (engine::World* world = engine::World::Current(); world && world->clock().is_virtual())
-    if (!worker_->WaitIdle(std::chrono::seconds(120))) engine::Log::Error("AssetPackage: transfers still running after 120 s");
+    if (!worker_->WaitIdle(std::chrono::seconds(120)))
+      engine::Log::Error("AssetPackage: transfers still running after 120 s");
   std::set<FileSet*> advanced;
   for (auto& event : worker_->Drain()) {
     if (auto fetch = fetches_.find(event.id); fetch != fetches_.end()) {

@@ -68,10 +68,10 @@ class PackageAsset {
 };
 
 struct PackageOptions {
-  std::filesystem::path download_folder;   // ".../Bundles"
-  std::filesystem::path builtin_folder;    // "<streaming>/Bundles"
-  std::filesystem::path simulation_folder; // empty: not in simulation mode
-  std::string public_key;                  // base64 Ed25519
+  std::filesystem::path download_folder;    // ".../Bundles"
+  std::filesystem::path builtin_folder;     // "<streaming>/Bundles"
+  std::filesystem::path simulation_folder;  // empty: not in simulation mode
+  std::string public_key;                   // base64 Ed25519
   TransferOptions transfers;
 };
 
@@ -168,7 +168,7 @@ class AssetPackage {
   bool active_is_downloaded_ = false;
   std::optional<Manifest> previous_;
   std::unique_ptr<TransferWorker> worker_;
-  std::map<std::string, Transfer> transfers_;  // by sha256
+  std::map<std::string, Transfer> transfers_;          // by sha256
   std::unordered_map<int, std::string> transfer_ids_;  // worker id -> sha256
   std::map<int, MemoryFetch> fetches_;
   std::map<std::string, std::shared_ptr<PackageAsset>> assets_;

@@ -34,8 +34,10 @@ std::optional<std::string> DecodeBase64(const std::string& text) {
                           reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) return std::nullopt;
   size_t pad = 0;
-  if (text.ends_with("==")) pad = 2;
-  else if (text.ends_with("=")) pad = 1;
+  if (text.ends_with("=="))
+    pad = 2;
+  else if (text.ends_with("="))
+    pad = 1;
   out.resize(static_cast<size_t>(n) - pad);
   return out;
 }
@@ -56,7 +58,8 @@ std::optional<std::string> Sha256OfFile(const std::filesystem::path& file) {
   EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
   std::vector<char> buffer(1 << 16);
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), f.get())) > 0) EVP_DigestUpdate(ctx.get(), buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), f.get())) > 0)
+    EVP_DigestUpdate(ctx.get(), buffer.data(), n);
   if (std::ferror(f.get())) return std::nullopt;
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned size = 0;
@@ -64,7 +67,8 @@ std::optional<std::string> Sha256OfFile(const std::filesystem::path& file) {
   return Hex(md, size);
 }
 
-bool VerifyEd25519(std::string_view message, std::string_view signature, const std::string& public_key_base64) {
+bool VerifyEd25519(std::string_view message, std::string_view signature,
+                   const std::string& public_key_base64) {
   auto key = DecodeBase64(public_key_base64);
   if (!key || key->size() != 32 || signature.size() != 64) return false;
   std::unique_ptr<EVP_PKEY, PkeyFree> pkey(EVP_PKEY_new_raw_public_key(
@@ -72,8 +76,9 @@ bool VerifyEd25519(std::string_view message, std::string_view signature, const s
   if (!pkey) return false;
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
   if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                          signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
+                          message.size()) == 1;
 }
 
 }  // namespace tabla::content

@@ -15,6 +15,7 @@ std::optional<std::string> Sha256OfFile(const std::filesystem::path& file);
 
 // Whether `signature` (64 raw bytes) signs `message` under `public_key_base64` (the 32-byte raw
 // Ed25519 key in base64). False for an empty or malformed key.
-bool VerifyEd25519(std::string_view message, std::string_view signature, const std::string& public_key_base64);
+bool VerifyEd25519(std::string_view message, std::string_view signature,
+                   const std::string& public_key_base64);
 
 }  // namespace tabla::content

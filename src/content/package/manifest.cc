@@ -61,7 +61,8 @@ std::optional<Manifest> Manifest::Parse(const std::string& text, std::string* er
     for (const auto& [group, list] : json.at("groups").items()) {
       auto names = list.get<std::vector<std::string>>();
       for (const auto& name : names)
-        if (!m.FindBundle(name)) throw std::runtime_error("group '" + group + "' names an unknown bundle " + name);
+        if (!m.FindBundle(name))
+          throw std::runtime_error("group '" + group + "' names an unknown bundle " + name);
       m.groups.emplace_back(group, std::move(names));
     }
     m.BuildIndex();

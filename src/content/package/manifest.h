@@ -7,8 +7,8 @@
 // manifest_r<N>.json: the bundles in order (each a zip of assets named by full path, stored as
 // bundles/<sha256>.bundle) and the download groups:
 //   {"revision": 12,
-//    "bundles": [{"name": "lua", "size": 1234, "sha256": "<hex>", "assets": ["Assets/Scripts_lua/Main.lua"]}],
-//    "groups": {"core": ["lua"]}}
+//    "bundles": [{"name": "lua", "size": 1234, "sha256": "<hex>", "assets":
+//    ["Assets/Scripts_lua/Main.lua"]}], "groups": {"core": ["lua"]}}
 #pragma once
 
 #include <cstdint>

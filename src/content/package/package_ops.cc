@@ -137,7 +137,8 @@ std::shared_ptr<FileSet> UpdateCheck::CreateDownload() const {
     set->finisher = [] { return std::string("no verified version record"); };
     return set;
   }
-  PackageFile file{version->manifest, package_->JoinUrl(version->manifest), version->size, version->sha256, true};
+  PackageFile file{version->manifest, package_->JoinUrl(version->manifest), version->size, version->sha256,
+                   true};
   auto set = std::make_shared<FileSet>(package_, std::vector<PackageFile>{file});
   AssetPackage* package = package_;
   const std::string text = version_text_;

@@ -124,7 +124,8 @@ bool TransferUrlAllowed(const std::string& url, bool allow_loopback_http) {
 TransferWorker::TransferWorker(TransferOptions options) : options_(std::move(options)) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
-  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(options_.parallel));
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS,
+                    static_cast<long>(options_.parallel));
   for (int i = 0; i < 4; ++i) verifiers_.emplace_back([this] { VerifyLoop(); });
   thread_ = std::thread([this] { Run(); });
 }
@@ -241,7 +242,8 @@ void TransferWorker::Run() {
       }
     }
     Measure();
-    const bool busy = std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j.second->paused; });
+    const bool busy =
+        std::any_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j.second->paused; });
     if (!busy && verifying_.load() == 0) idle_through_ = applied_;
     // A transfer that ended frees a slot: start the next one now rather than after the wait.
     if (ended && !queued_.empty()) continue;
@@ -264,7 +266,8 @@ void TransferWorker::Apply(Command& command) {
     case Command::Kind::Start:
       jobs_[command.id] = command.job;
       if (!TransferUrlAllowed(command.job->url, options_.allow_loopback_http)) {
-        Finish(*command.job, false, "refused URL (only https, or http to the loopback when allowed): " + command.job->url);
+        Finish(*command.job, false,
+               "refused URL (only https, or http to the loopback when allowed): " + command.job->url);
         return;
       }
       queued_.push_back(command.id);
@@ -389,7 +392,8 @@ void TransferWorker::Done(Job& job, int curl_code) {
   job.status = status;
   if (curl_code != CURLE_OK) {
     std::string error = job.errbuf[0] ? job.errbuf : curl_easy_strerror(static_cast<CURLcode>(curl_code));
-    if (job.write_failed) error = job.memory ? "the answer is too large" : "cannot write " + job.part.string();
+    if (job.write_failed)
+      error = job.memory ? "the answer is too large" : "cannot write " + job.part.string();
     Finish(job, false, error);
     return;
   }
@@ -410,7 +414,8 @@ void TransferWorker::Done(Job& job, int curl_code) {
   Detach(job);
   if (job.on_disk != job.size) {
     if (job.on_disk > job.size) RemoveQuietly(job.part);
-    Finish(job, false, "size mismatch: " + std::to_string(job.on_disk) + " of " + std::to_string(job.size) + " bytes");
+    Finish(job, false,
+           "size mismatch: " + std::to_string(job.on_disk) + " of " + std::to_string(job.size) + " bytes");
     return;
   }
   Verify(jobs_[job.id]);

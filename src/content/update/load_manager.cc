@@ -7,8 +7,8 @@
 #include "content/package/transfer_worker.h"
 #include "content/routine_tracking.h"
 #include "core/app/tabla_client.h"
-#include "core/base/crash_report.h"
 #include "core/base/coroutine_manager.h"
+#include "core/base/crash_report.h"
 #include "core/base/logger.h"
 #include "core/base/text_format.h"
 #include "core/links/ui_links.h"
@@ -41,9 +41,10 @@ std::string LoadManager::TransformNetSpeedStr(float distance, float time) {
 }
 
 void LoadManager::UpdateDownloadProgress(float totalProgress, float totalSize, const std::string& netSpeed) {
-  const std::string size = TwoDecimals(static_cast<double>(totalSize) * totalProgress) + "MB/" + TwoDecimals(totalSize) + "MB";
-  TablaClient::UpdateProgress(Localizable::GetGameStateStr(GameStateType::AppUpdate), totalProgress, true, size,
-                              netSpeed);
+  const std::string size =
+      TwoDecimals(static_cast<double>(totalSize) * totalProgress) + "MB/" + TwoDecimals(totalSize) + "MB";
+  TablaClient::UpdateProgress(Localizable::GetGameStateStr(GameStateType::AppUpdate), totalProgress, true,
+                              size, netSpeed);
 }
 
 engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish finishEvent,
@@ -51,12 +52,14 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
                                        bool isRetry) {
   engine::Log::Info("ReloadRes = " + url);
   auto restart = [=](bool retry) {
-    CoroutineManager::AddCoroutine(Instance()->ReLoadRes(url, args, finishEvent, errorEvent, curSize, totalSize, retry),
-                                   "LoadManager.ReLoadRes");
+    CoroutineManager::AddCoroutine(
+        Instance()->ReLoadRes(url, args, finishEvent, errorEvent, curSize, totalSize, retry),
+        "LoadManager.ReLoadRes");
   };
   if (Offline()) {
-    TipsManagerLink::Get().Push("DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
-                                &TablaClient::QuitApplication, Localizable::Retry(), "");
+    TipsManagerLink::Get().Push(
+        "DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
+        &TablaClient::QuitApplication, Localizable::Retry(), "");
     co_return;
   }
   float& contribution = contributions_[url];
@@ -64,8 +67,8 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
   contribution = 0;
 
   auto request = engine::WebRequest::Get(url);
-  const bool allowed =
-      content::TransferUrlAllowed(url, engine::Settings::Global().GetBool("content.allowLoopbackHttp", false));
+  const bool allowed = content::TransferUrlAllowed(
+      url, engine::Settings::Global().GetBool("content.allowLoopbackHttp", false));
   if (allowed) request->Send();
   float totalProgress = 0;
   for (;;) {
@@ -90,8 +93,8 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
   if (totalSize != -1 && 1 - totalProgress < 0.02f) UpdateDownloadProgress(1, totalSize, "");
   // A redirect may not lead the download off https either.
   const bool redirected_away =
-      allowed && !content::TransferUrlAllowed(request->finalUrl(),
-                                              engine::Settings::Global().GetBool("content.allowLoopbackHttp", false));
+      allowed && !content::TransferUrlAllowed(request->finalUrl(), engine::Settings::Global().GetBool(
+                                                                       "content.allowLoopbackHttp", false));
   const bool failed = !allowed || redirected_away || request->result() != engine::WebRequest::Result::Success;
   if (failed) {
     const std::string error = !allowed          ? "refused URL (only https)"
@@ -103,17 +106,19 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
     if (errorEvent) {
       errorEvent();
     } else {
-      TipsManagerLink::Get().Push("loadError", Localizable::UpgradeError(), [restart] { restart(true); },
-                                  &TablaClient::QuitApplication, Localizable::Retry(), "");
+      TipsManagerLink::Get().Push(
+          "loadError", Localizable::UpgradeError(), [restart] { restart(true); },
+          &TablaClient::QuitApplication, Localizable::Retry(), "");
     }
     co_return;
   }
   if (finishEvent) finishEvent(*request, args);
 }
 
-engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<content::SizeAnswer> size, Args args,
-                                              SetFinish finishEvent, std::function<void()> errorEvent,
-                                              float shownTotal, bool isRetry, std::shared_ptr<TransferJob> given) {
+engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<content::SizeAnswer> size,
+                                              Args args, SetFinish finishEvent,
+                                              std::function<void()> errorEvent, float shownTotal,
+                                              bool isRetry, std::shared_ptr<TransferJob> given) {
   engine::Log::Info("PackageReLoadRes = " + url);
   // Coroutine parameters are left as they came; the routine works on copies.
   std::shared_ptr<TransferJob> job = given ? given : std::make_shared<TransferJob>();
@@ -124,8 +129,9 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
         "LoadManager.PackageReLoadRes");
   };
   if (Offline()) {
-    TipsManagerLink::Get().Push("DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
-                                &TablaClient::QuitApplication, Localizable::Retry(), "");
+    TipsManagerLink::Get().Push(
+        "DownLoadRes", Localizable::NetWorkError(), [restart] { restart(false); },
+        &TablaClient::QuitApplication, Localizable::Retry(), "");
     {
       auto wait = engine::WaitUntil([job] { return job->succeeded(); });
       co_await wait;
@@ -141,7 +147,8 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
   } else if (job->set && !job->set->isDone()) {
     set = job->set;  // a restart while the set still runs continues it
   } else if (!job->succeeded()) {
-    set = size ? size->CreateDownload() : std::make_shared<content::FileSet>(nullptr, std::vector<content::PackageFile>{});
+    set = size ? size->CreateDownload()
+               : std::make_shared<content::FileSet>(nullptr, std::vector<content::PackageFile>{});
     job->set = set;
     set->Begin();
   } else {
@@ -151,8 +158,10 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
   for (;;) {
     if (totalSize != -1) {
       curdownloadedTotalSize = static_cast<float>(static_cast<double>(set->downloadedBytes()) / kMegabyte);
-      curNetSpeed = TransformNetSpeedStr(static_cast<float>(content::AssetPackage::Get().TotalBandwidth() / kMegabyte), 1);
-      totalProgress = curdownloadedTotalSize > 0 && totalSize > 0 ? curdownloadedTotalSize / totalSize : set->progress();
+      curNetSpeed = TransformNetSpeedStr(
+          static_cast<float>(content::AssetPackage::Get().TotalBandwidth() / kMegabyte), 1);
+      totalProgress =
+          curdownloadedTotalSize > 0 && totalSize > 0 ? curdownloadedTotalSize / totalSize : set->progress();
       UpdateDownloadProgress(totalProgress, totalSize, curNetSpeed);
     }
     if (set->isDone()) break;
@@ -162,16 +171,17 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
   if (set->status() == content::OpStatus::Failed) {
     for (const auto& file : set->files()) {
       if (file.downloaded >= file.file.size) continue;
-      const std::string text =
-          FormatText("PackageReLoadRes. Download Error. url = {0} ,error = {1} ", {file.file.url, set->error()});
+      const std::string text = FormatText("PackageReLoadRes. Download Error. url = {0} ,error = {1} ",
+                                          {file.file.url, set->error()});
       Logger::Infor(text);
       CrashReport::Report("热更下载资源出错", text, "tabla.LoadManager.PackageReLoadRes");
     }
     if (errorEvent) {
       errorEvent();
     } else {
-      TipsManagerLink::Get().Push("loadError", Localizable::UpgradeError(), [restart] { restart(true); },
-                                  &TablaClient::QuitApplication, Localizable::Retry(), "");
+      TipsManagerLink::Get().Push(
+          "loadError", Localizable::UpgradeError(), [restart] { restart(true); },
+          &TablaClient::QuitApplication, Localizable::Retry(), "");
     }
   } else if (finishEvent) {
     finishEvent(args);

@@ -42,8 +42,8 @@ class LoadManager : public Singleton<LoadManager> {
   float hasLoadSize = 0;
   std::string curNetSpeed;
 
-  engine::Routine ReLoadRes(std::string url, Args args, FileFinish finishEvent, std::function<void()> errorEvent,
-                            float curSize, float totalSize, bool isRetry);
+  engine::Routine ReLoadRes(std::string url, Args args, FileFinish finishEvent,
+                            std::function<void()> errorEvent, float curSize, float totalSize, bool isRetry);
   engine::Routine PackageReLoadRes(std::string url, std::shared_ptr<content::SizeAnswer> size, Args args,
                                    SetFinish finishEvent, std::function<void()> errorEvent, float totalSize,
                                    bool isRetry, std::shared_ptr<TransferJob> job);

@@ -12,8 +12,8 @@ std::string LocalHotfix::HotUpdateURLHost() {
 }
 
 std::string LocalHotfix::HotUpdateInfoUrl() {
-  return FormatText("{0}://{1}/{2}/{3}",
-                    {HotUpdateURLProtocol, HotUpdateURLHost(), HotUpdateURLPath, TablaConst::HotUpdateInfoFile});
+  return FormatText("{0}://{1}/{2}/{3}", {HotUpdateURLProtocol, HotUpdateURLHost(), HotUpdateURLPath,
+                                          TablaConst::HotUpdateInfoFile});
 }
 
 std::string LocalHotfix::HotUpdateUrl() {

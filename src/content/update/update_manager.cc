@@ -70,7 +70,8 @@ void PushNetError(std::function<void()> finish) {
   Push(
       "netError", Localizable::NetWorkError(),
       [finish] {
-        CoroutineManager::AddCoroutine(UpdateManager::Instance()->HotUpdateHandle(finish), "UpdateManager.HotUpdateHandle");
+        CoroutineManager::AddCoroutine(UpdateManager::Instance()->HotUpdateHandle(finish),
+                                       "UpdateManager.HotUpdateHandle");
       },
       [] { net::NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
       std::string(Localizable::NetworkDetection));
@@ -112,7 +113,8 @@ engine::Routine UpdateManager::RequestVersionInfo(bool showProgress) {
 
 void UpdateManager::OnGetVersionInfo(engine::WebRequest& request) {
   if (!content::TransferUrlAllowed(request.finalUrl(), AllowLoopbackHttp())) {
-    Logger::Error("[UpdateManager.OnGetVersionInfo] the answer came from a refused URL: " + request.finalUrl());
+    Logger::Error("[UpdateManager.OnGetVersionInfo] the answer came from a refused URL: " +
+                  request.finalUrl());
     return;
   }
   const std::string text(request.text());
@@ -122,8 +124,7 @@ void UpdateManager::OnGetVersionInfo(engine::WebRequest& request) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_object())
       for (const auto& [key, value] : json.items())
-        if (value.is_string() && key == "DownLoadSHA256")
-          apkSha256 = value.get<std::string>();
+        if (value.is_string() && key == "DownLoadSHA256") apkSha256 = value.get<std::string>();
     AppData::SetHotUpdateData(data);
     if (LocalHotfix::isLocalHotfix) {
       std::string url = LocalHotfix::HotUpdateUrl();
@@ -165,7 +166,8 @@ engine::Routine UpdateManager::HotUpdateHandle(std::function<void()> finishFunc)
   } catch (const std::exception& e) {
     // A version text that cannot be compared: the record is unusable; ask again.
     Logger::Error(std::string("[UpdateManager] ") + e.what());
-    CrashReport::Report("InitFaild", "Update:" + LocalDateTimeText() + e.what(), "UpdateManager.HotUpdateHandle");
+    CrashReport::Report("InitFaild", "Update:" + LocalDateTimeText() + e.what(),
+                        "UpdateManager.HotUpdateHandle");
     AppData::SetHotUpdateData(nullptr);
     PushNetError(updateFinish);
     co_return;
@@ -232,13 +234,16 @@ void UpdateManager::AskDownloadNewApp(bool must, std::function<void()> cancelEve
         if (!OnCarrier()) {
           Instance()->DownloadApk();
         } else {
-          Push("update", Localizable::DownLoadTips(), [] { Instance()->DownloadApk(); },
-               must ? std::function<void()>(&TablaClient::QuitApplication) : [] { Instance()->DownloadApk(); },
-               Localizable::UseFlow(), "");
+          Push(
+              "update", Localizable::DownLoadTips(), [] { Instance()->DownloadApk(); },
+              must ? std::function<void()>(&TablaClient::QuitApplication) : [] { Instance()->DownloadApk(); },
+              Localizable::UseFlow(), "");
         }
         break;
       case AppPlatform::Windows:
-        Push("PCUpdate", Localizable::PCConnectAdministrator(), nullptr, [url] { OpenURLAndQuit(url); }, "", "");
+        Push(
+            "PCUpdate", Localizable::PCConnectAdministrator(), nullptr, [url] { OpenURLAndQuit(url); }, "",
+            "");
         break;
       case AppPlatform::Other:
         Logger::Warning("[UpdateManager] this platform has no application update");
@@ -267,8 +272,9 @@ void UpdateManager::DownloadApp(const std::string& url) {
 engine::Routine UpdateManager::AppSizeRoutine(std::string url) {
   float size = -1;
   if (!content::TransferUrlAllowed(url, AllowLoopbackHttp())) {
-    Push("loadError", "refused URL (only https): " + url, [url] { Instance()->DownloadApp(url); },
-         &TablaClient::QuitApplication, Localizable::Retry(), "");
+    Push(
+        "loadError", "refused URL (only https): " + url, [url] { Instance()->DownloadApp(url); },
+        &TablaClient::QuitApplication, Localizable::Retry(), "");
     co_return;
   }
   auto head = engine::WebRequest::Head(url);
@@ -278,8 +284,9 @@ engine::Routine UpdateManager::AppSizeRoutine(std::string url) {
     co_await wait;
   }
   if (head->result() != engine::WebRequest::Result::Success) {
-    Push("loadError", head->error(), [url] { Instance()->DownloadApp(url); }, &TablaClient::QuitApplication,
-         Localizable::Retry(), "");
+    Push(
+        "loadError", head->error(), [url] { Instance()->DownloadApp(url); }, &TablaClient::QuitApplication,
+        Localizable::Retry(), "");
     co_return;
   }
   if (auto length = head->GetResponseHeader("Content-Length")) {
@@ -290,7 +297,8 @@ engine::Routine UpdateManager::AppSizeRoutine(std::string url) {
     }
   }
   CoroutineManager::AddCoroutine(
-      LoadManager::Instance()->ReLoadRes(url, {}, &OnFinishApk, nullptr, size, size, false), "LoadManager.ReLoadRes");
+      LoadManager::Instance()->ReLoadRes(url, {}, &OnFinishApk, nullptr, size, size, false),
+      "LoadManager.ReLoadRes");
 }
 
 void UpdateManager::OnFinishApk(engine::WebRequest& request, const LoadManager::Args&) {
@@ -300,8 +308,9 @@ void UpdateManager::OnFinishApk(engine::WebRequest& request, const LoadManager::
   if (!apkSha256.empty() && content::Sha256Hex(request.bytes()) != apkSha256) {
     Logger::Error("[UpdateManager.OnFinishApk] the package's digest differs from DownLoadSHA256: " + url);
     engine::files::RemoveFile(path);
-    Push("loadError", Localizable::UpgradeError(), [url] { Instance()->DownloadApp(url); },
-         &TablaClient::QuitApplication, Localizable::Retry(), "");
+    Push(
+        "loadError", Localizable::UpgradeError(), [url] { Instance()->DownloadApp(url); },
+        &TablaClient::QuitApplication, Localizable::Retry(), "");
     return;
   }
   try {
@@ -317,7 +326,8 @@ void UpdateManager::OnFinishApk(engine::WebRequest& request, const LoadManager::
 engine::Routine UpdateManager::AskHotUpdate(bool must) {
   Caption(8);
   mustUpdate = must;
-  co_await VersionManager::CheckUpdateVersionWithProgress([](int s) { Instance()->UpdateManifestCallback(s); });
+  co_await VersionManager::CheckUpdateVersionWithProgress(
+      [](int s) { Instance()->UpdateManifestCallback(s); });
   co_await VersionManager::CheckUpdateGroupConfig([](int s) { Instance()->UpdateGroupInfoCallback(s); });
   if (updateManifetStatus == 2 && updateGroupInfoStatus == 2) {
     VersionManager::InitDownloadStatusAndCallBack();
@@ -338,7 +348,8 @@ engine::Routine UpdateManager::CheckResInfo() {
     CheckDownload();
   } catch (const std::exception& e) {
     TablaClient::AbortErrorHandler(std::string(Localizable::InitFaild) + "9");
-    CrashReport::Report("InitFaild", "Update:" + LocalDateTimeText() + e.what(), "UpdateManager.CheckResInfo");
+    CrashReport::Report("InitFaild", "Update:" + LocalDateTimeText() + e.what(),
+                        "UpdateManager.CheckResInfo");
     Logger::Error(e.what());
   }
 }
@@ -349,10 +360,14 @@ void UpdateManager::CheckDownload() {
     if (OnLan() || downloadTotalSize < 5.0f) {
       CoroutineManager::AddCoroutine(HotUpdateDownLoad(), "UpdateManager.HotUpdateDownLoad");
     } else {
-      Push("update", Localizable::GetHotUpgradeTips(TwoDecimals(downloadTotalSize)),
-           [] { CoroutineManager::AddCoroutine(Instance()->HotUpdateDownLoad(), "UpdateManager.HotUpdateDownLoad"); },
-           mustUpdate ? std::function<void()>(&TablaClient::QuitApplication) : [] { Instance()->Finish(); },
-           Localizable::Update(), mustUpdate ? Localizable::ExitGame() : Localizable::Skip());
+      Push(
+          "update", Localizable::GetHotUpgradeTips(TwoDecimals(downloadTotalSize)),
+          [] {
+            CoroutineManager::AddCoroutine(Instance()->HotUpdateDownLoad(),
+                                           "UpdateManager.HotUpdateDownLoad");
+          },
+          mustUpdate ? std::function<void()>(&TablaClient::QuitApplication) : [] { Instance()->Finish(); },
+          Localizable::Update(), mustUpdate ? Localizable::ExitGame() : Localizable::Skip());
     }
     return;
   }
@@ -369,10 +384,11 @@ engine::Routine UpdateManager::DownLoadRes(bool isRetry) {
   auto size = VersionManager::Instance()->preloadResDownloadSize;
   if (size)
     for (const auto& file : size->changedFiles)
-      Logger::Infor(FormatText("更新资源: {0} 大小：{1}kb", {file.bundle, TwoDecimals(static_cast<double>(file.size) / 1024.0)}));
+      Logger::Infor(FormatText("更新资源: {0} 大小：{1}kb",
+                               {file.bundle, TwoDecimals(static_cast<double>(file.size) / 1024.0)}));
   const float total = downloadTotalSize <= minShowProgressSize ? -1.0f : downloadTotalSize;
-  co_await LoadManager::Instance()->PackageReLoadRes(VersionManager::GetDownloadURL(), size, {}, nullptr, nullptr, total,
-                                                     isRetry, nullptr);
+  co_await LoadManager::Instance()->PackageReLoadRes(VersionManager::GetDownloadURL(), size, {}, nullptr,
+                                                     nullptr, total, isRetry, nullptr);
   VersionManager::InitDownloadStatusAndCallBack();
   UpdateRecord();
   Finish();
@@ -382,7 +398,8 @@ void UpdateManager::UpdateRecord() {
   auto data = AppData::HotUpdateData();
   if (!data) return;
   PersistentDataMgr::SetInt(TablaConst::SvnVersionKey, data->SvnVersion);
-  if (auto channel = AppData::ChannelData()) channel->Svn = PersistentDataMgr::GetInt(TablaConst::SvnVersionKey, 0);
+  if (auto channel = AppData::ChannelData())
+    channel->Svn = PersistentDataMgr::GetInt(TablaConst::SvnVersionKey, 0);
 }
 
 void UpdateManager::SkipHotUpdate() {

@@ -25,7 +25,13 @@
 
 namespace tabla {
 
-enum class AppVersionState { MustUpdateAPP = 0, HaveNewerApp = 1, MustHotUpdateData = 2, HaveNewerData = 3, NotHotUpdate = 4 };
+enum class AppVersionState {
+  MustUpdateAPP = 0,
+  HaveNewerApp = 1,
+  MustHotUpdateData = 2,
+  HaveNewerData = 3,
+  NotHotUpdate = 4
+};
 
 class UpdateManager : public Singleton<UpdateManager> {
  public:
