@@ -29,6 +29,8 @@ GOALS = {
     "BM_Package/download_50x4MB": 1 / 0.9,
     "BM_Package/download_2000x8KB": 1 / 0.9,
     "BM_Package/status_setup_10k": 2.0,
+    "BM_UIPanel/fill_2000": 3.0,
+    "BM_UICamera/hit_1000": 2.0,
 }
 
 

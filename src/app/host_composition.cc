@@ -10,6 +10,7 @@
 #include "net/net_core_links.h"
 #include "platform/native_bridge_minimal.h"
 #include "platform/platform_setup.h"
+#include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
@@ -31,6 +32,8 @@ void ComposeHost() {
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindContent);
   LuaBindings::Add(&BindNativeBridge);
+  LuaBindings::Add(&BindToolkit);
+  LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
   // Until the platform layer lets scripts register ids for native events, voice events nobody
   // registered for reach the scripts under their names.

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
     "                    [--settings FILE]\n"
     "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
-    "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel\n";
+    "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel, ui dump|click|press|move|\n"
+    "release|scroll|key|text|screen ..., clipboard\n";
 
 // SIGINT and SIGTERM received so far (a lock-free atomic: safe in a signal handler).
 std::atomic<int> stop_signals{0};

@@ -1,6 +1,5 @@
-// Relabels a new instance of a template in the player's language, as loaded from `path`. The labels
-// and sprites belong to the UI toolkit; until its relabelling (MultiLanguageUtil's
-// ChangeGameObjectLanuage) is part of the host this leaves the instance as it is.
+// Relabels a new instance of a template in the player's language, as loaded from `path`
+// (MultiLanguageUtil::ChangeGameObjectLanuage).
 #pragma once
 
 #include <string>

@@ -22,27 +22,32 @@ class HttpLink final : public CorvanaHttpClientLink {
 
 void RelayPacket(const std::shared_ptr<tcp::InputPacket>& packet) {
   const std::string& body = packet->HasBody() || !packet->memBuffer() ? packet->Body() : *packet->memBuffer();
-  TcpClientLink::Get().ReceiveTcpHanler.Invoke(PacketView{packet->CommandID(), packet->ErrorCode(), body});
+  TcpClientLink::Get().ReceiveTcpHanler.InvokeLogged(
+      "TcpClient.ReceiveTcpHanler", PacketView{packet->CommandID(), packet->ErrorCode(), body});
 }
 
 void RelayTcpError(const std::string& error) {
-  TcpClientLink::Get().TcpErrorHandler.Invoke(error);
+  TcpClientLink::Get().TcpErrorHandler.InvokeLogged("TcpClient.TcpErrorHandler", error);
 }
 
 void RelayHttp(const std::string& id, const std::string& json) {
-  CorvanaHttpClientLink::Get().ReceiveHttpHandler.Invoke(id, json);
+  CorvanaHttpClientLink::Get().ReceiveHttpHandler.InvokeLogged("CorvanaHttpClient.ReceiveHttpHandler", id,
+                                                               json);
 }
 
 void RelayHttpBytes(const std::string& id, const std::string& bytes) {
-  CorvanaHttpClientLink::Get().ReceiveHttpBytesHandler.Invoke(id, bytes);
+  CorvanaHttpClientLink::Get().ReceiveHttpBytesHandler.InvokeLogged(
+      "CorvanaHttpClient.ReceiveHttpBytesHandler", id, bytes);
 }
 
 void RelayHttpError(const std::string& url, const std::string& error) {
-  CorvanaHttpClientLink::Get().HttpErrorHandler.Invoke(url, error);
+  CorvanaHttpClientLink::Get().HttpErrorHandler.InvokeLogged("CorvanaHttpClient.HttpErrorHandler", url,
+                                                             error);
 }
 
 void RelayDetection(const std::string& res) {
-  CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.Invoke(res);
+  CorvanaHttpClientLink::Get().ReceiveNetDetectionHandler.InvokeLogged(
+      "CorvanaHttpClient.ReceiveNetDetectionHandler", res);
 }
 
 template <class D, class F>

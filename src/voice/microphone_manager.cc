@@ -73,7 +73,7 @@ void MicrophoneManager::RecordingStart() {
   try {
     NativeModule& native = Native();
     if (deliverUnregisteredByName && native.RegisteredIds("OnRecordingStart").empty()) {
-      NativeModule::StringCallBack.Invoke("OnRecordingStart", kStartEvent);
+      NativeModule::StringCallBack.InvokeLogged("MicrophoneManager", "OnRecordingStart", kStartEvent);
     } else {
       native.NotifyHandle(std::string(kStartEvent));
     }
@@ -115,7 +115,7 @@ void MicrophoneManager::RecordingEnd(int length) {
   NativeModule& native = Native();
   const ScriptValue value = ScriptValue::Record(data);
   if (deliverUnregisteredByName && native.RegisteredIds("OnRecordingFinish").empty()) {
-    NativeModule::ObjectNotify.Invoke("OnRecordingFinish", value);
+    NativeModule::ObjectNotify.InvokeLogged("MicrophoneManager", "OnRecordingFinish", value);
   } else {
     native.NotifyHandle("OnRecordingFinish", value);
   }

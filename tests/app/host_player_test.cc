@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/child_process.h"
@@ -135,6 +138,35 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
   EXPECT_TRUE(Has(out, "[Dialog InitFaild] Confirm pressed")) << out;
   // The confirm button quits: the run ends long before its 30 seconds.
   EXPECT_FALSE(Has(out, "demo heartbeat 20")) << out;
+}
+
+TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFailure) {
+  std::string out;
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all",
+                After("游戏开始运行", "ui dump UIRoot/Loading\\(Clone\\)/ContentPanel") + "; sleep 0.5; echo quit", &out),
+            0);
+  nlohmann::json dump;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("{\"drawCalls\"", 0) == 0) dump = nlohmann::json::parse(line);
+  ASSERT_TRUE(dump.is_object()) << out;
+  std::map<std::string, std::string> texts;
+  for (auto& node : dump["nodes"])
+    if (node.contains("text")) texts[node["path"]] = node["text"];
+  // The demo's build carries no content of its own: its data revision is 0 until a download.
+  EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Version"], "V1.0.0__0_Elite");
+  EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Label"], "Loading");  // the run state's caption
+
+  // Without the scripts the start-up fails; a click on the dialog's Confirm ends the player.
+  std::filesystem::create_directories(dir / "nocontent");
+  WriteFile(dir / "settings.json",
+            R"({"player": {"firstScene": "Init"}, "content": {"simulation": true, "folder": ")" +
+                (dir / "nocontent").string() + R"("}})");
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all --settings " + (dir / "settings.json").string(),
+                After("[Dialog InitFaild]", "ui click UIRoot/LocalTipsPanel\\(Clone\\)/Confirm"), &out),
+            0);
+  EXPECT_TRUE(Has(out, R"({"hit":"UIRoot/LocalTipsPanel(Clone)/Confirm","ok":true)")) << out;
+  EXPECT_TRUE(Has(out, "[Dialog InitFaild] Confirm pressed")) << out;
 }
 
 TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {

@@ -79,7 +79,8 @@ void TablaClient::UpdateProgress(const std::string& info, float progress) {
 
 void TablaClient::UpdateProgress(const std::string& info, float progress, bool isDownload,
                                  const std::string& sizeStr, const std::string& speedStr) {
-  if (!updateProgress.empty()) updateProgress.Invoke(info, progress, isDownload, sizeStr, speedStr);
+  if (!updateProgress.empty())
+    updateProgress.InvokeLogged("TablaClient.updateProgress", info, progress, isDownload, sizeStr, speedStr);
 }
 
 void TablaClient::AbortErrorHandler(const std::string& tipsStr) {

@@ -43,6 +43,13 @@ class UIEventHandleLink : public Link<UIEventHandleLink> {
   virtual CorvanaDelegates::UIGameObject2Handle* onCollisionEnter() { return nullptr; }
 };
 
+// UITools: the path of a scene object below the UI root, as the UI facade gives it (default: the
+// names from the top of its hierarchy).
+class UIToolsLink : public Link<UIToolsLink> {
+ public:
+  virtual std::string GetGameObjectPath(engine::GameObject* go);
+};
+
 // UICamera: the UI toolkit's global notices of a press or release, a drag start and a drag end of a
 // scene object, or null.
 class UICameraLink : public Link<UICameraLink> {

@@ -12,7 +12,8 @@ LuaModule* LuaGameObjectBridge::luaModule() const {
 
 void LuaGameObjectBridge::Notify(const char* what) const {
   if (LuaObjectID == -1 || gameobjectNotify.empty()) return;
-  gameobjectNotify.Invoke(std::to_string(LuaObjectID), ScriptValue(what));
+  gameobjectNotify.InvokeLogged("LuaGameObjectBridge.gameobjectNotify", std::to_string(LuaObjectID),
+                                ScriptValue(what));
 }
 
 void LuaGameObjectBridge::Awake() {

@@ -5,15 +5,17 @@
 namespace tabla {
 
 void GuestureCheck::OnPress(engine::GameObject* go, bool pressed) {
-  if (!pressNotify.empty()) pressNotify.Invoke("GuestureEvent.OnPress", pressed, go);
+  if (!pressNotify.empty())
+    pressNotify.InvokeLogged("GuestureCheck.pressNotify", "GuestureEvent.OnPress", pressed, go);
 }
 
 void GuestureCheck::OnDragStart(engine::GameObject* go) {
-  if (!dragNotify.empty()) dragNotify.Invoke("GuestureEvent.OnDragStart", go);
+  if (!dragNotify.empty())
+    dragNotify.InvokeLogged("GuestureCheck.dragNotify", "GuestureEvent.OnDragStart", go);
 }
 
 void GuestureCheck::OnDragEnd(engine::GameObject* go) {
-  if (!dragNotify.empty()) dragNotify.Invoke("GuestureEvent.OnDragEnd", go);
+  if (!dragNotify.empty()) dragNotify.InvokeLogged("GuestureCheck.dragNotify", "GuestureEvent.OnDragEnd", go);
 }
 
 void GuestureCheck::Start() {

@@ -81,22 +81,26 @@ void ToolBaseModule::EndDispatch() {
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::NullDelegate& callback, const std::string& type) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id); });
+  Dispatch(type, !callback.empty(),
+           [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::FloatDelegate& callback, const std::string& type,
                              float arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
+  Dispatch(type, !callback.empty(),
+           [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::StringDelegate& callback, const std::string& type,
                              const std::string& arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
+  Dispatch(type, !callback.empty(),
+           [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::Execute(const CorvanaDelegates::ObjectDelegate& callback, const std::string& type,
                              const ScriptValue& arg) {
-  Dispatch(type, !callback.empty(), [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
+  Dispatch(type, !callback.empty(),
+           [&](const std::string& id) { callback.InvokeLogged(kDispatchWhere, id, arg); });
 }
 
 void ToolBaseModule::ClearOperation() {

@@ -13,8 +13,11 @@
 // GetPlayerLanguageShort decides once: the stored "SelectLanguage" when present; otherwise the
 // system language when it is supported, else "en", stored for later starts.
 //
-// The relabelling of instantiated templates (ChangeGameObjectLanuage) belongs to the UI toolkit and
-// lands with it.
+// ChangeGameObjectLanuage relabels an instantiated template: every label under it (inactive ones
+// included) whose path below the UI root (with its first segment replaced by the template's file
+// name) is in the language's label section of the template's real asset path (without extension)
+// takes that text, "\n" sequences becoming line breaks; every language-dependent sprite re-reads
+// its language list. Returns `go`.
 //
 // Main thread only.
 #pragma once
@@ -27,6 +30,10 @@
 
 #include "core/text/corvana_label_language_data.h"
 #include "core/text/cs_localizable.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace tabla {
 
@@ -58,6 +65,8 @@ class MultiLanguageUtil {
 
   // The file of a language's start-up texts.
   static std::string CSLocalizablePath(std::string_view language);
+  static engine::GameObject* ChangeGameObjectLanuage(const std::string& path, engine::GameObject* go,
+                                                     const std::string& language);
   // Empties the caches and the supported list.
   static void ClearCaches();
 

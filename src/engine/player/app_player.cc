@@ -12,6 +12,10 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/lua/interrupt.h"
+#include "engine/player/command_table.h"
+#include "engine/render/layer_mask.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_types.h"
 #include "engine/scene/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -71,6 +75,10 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   }
   PlayerPrefs::Bind(preferences_.get());
   Resources::ClearCache();
+  AddEngineCommands();
+  Screen::Reset();
+  LayerMask::Reset();
+  ui::RegisterUiToolkitTypes();
 
   WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
   try {
@@ -170,7 +178,11 @@ void AppPlayer::ApplyCommand(const std::string& line) {
       world_->PostMessage(object, method, text);
     }
   } else {
-    Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic)", verb));
+    std::string args;
+    std::getline(in >> std::ws, args);
+    if (!PlayerCommands::Run(*this, verb, args))
+      Log::Error(fmt::format("player: unknown command '{}' (pause, resume, quit, send, key, mic, {})", verb,
+                             PlayerCommands::Verbs()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/scene/template.h"
 
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "engine/scene/component.h"
@@ -153,8 +155,25 @@ std::shared_ptr<Template> Template::FromJson(nlohmann::json root, std::string or
   return std::make_shared<Template>(std::move(root), std::move(origin));
 }
 
+namespace {
+// The template node each instance root was built from, for copying live objects.
+std::unordered_map<int, std::shared_ptr<const nlohmann::json>>& Sources() {
+  static std::unordered_map<int, std::shared_ptr<const nlohmann::json>> sources;
+  return sources;
+}
+}  // namespace
+
 GameObject* Template::Instantiate(Transform* parent) const {
-  return BuildObjectTree(root_, parent, origin_, "(Clone)");
+  GameObject* go = BuildObjectTree(root_, parent, origin_, "(Clone)");
+  if (!go) return go;
+  if (!shared_root_) shared_root_ = std::make_shared<const nlohmann::json>(root_);
+  Sources()[go->instance_id()] = shared_root_;
+  return go;
+}
+
+std::shared_ptr<const nlohmann::json> Template::SourceOf(const GameObject* root) {
+  auto it = root ? Sources().find(root->instance_id()) : Sources().end();
+  return it == Sources().end() ? nullptr : it->second;
 }
 
 GameObject* BuildObjectTree(const nlohmann::json& node, Transform* parent, std::string_view origin,

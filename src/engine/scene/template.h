@@ -40,6 +40,8 @@ class Template final : public Object {
 
   // A new instance named after the template with "(Clone)" appended, under `parent` (null: a root).
   GameObject* Instantiate(Transform* parent = nullptr) const;
+  // The template node an instance root was built from (null for objects not made by Instantiate).
+  static std::shared_ptr<const nlohmann::json> SourceOf(const GameObject* root);
 
   const nlohmann::json& json() const { return root_; }
   const std::string& origin() const { return origin_; }
@@ -49,6 +51,7 @@ class Template final : public Object {
  private:
   nlohmann::json root_;
   std::string origin_;
+  mutable std::shared_ptr<const nlohmann::json> shared_root_;
 };
 
 // Builds one object tree from a template node (scenes use this for their root objects).

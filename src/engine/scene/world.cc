@@ -17,7 +17,26 @@ namespace engine {
 namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
+std::vector<FrameHook>& HooksOf(FramePhase phase) {
+  static std::vector<FrameHook> hooks[2];
+  return hooks[static_cast<int>(phase)];
+}
 }  // namespace
+
+void World::AddFrameHook(FramePhase phase, FrameHook hook) {
+  auto& hooks = HooksOf(phase);
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void World::RunFrameHooks(FramePhase phase) {
+  for (FrameHook hook : HooksOf(phase)) {
+    try {
+      hook(*this);
+    } catch (const std::exception& e) {
+      Log::Exception(e.what(), phase == FramePhase::kInput ? "in the input phase" : "in the render phase");
+    }
+  }
+}
 
 World::World(WorldOptions options)
     : options_(options),
@@ -460,9 +479,11 @@ void World::Step() {
   RunExternalWork();
   RunStarts();
   RunFixedUpdates();
+  RunFrameHooks(FramePhase::kInput);
   RunPass(kUpdatePass, Component::kLacksUpdate, "Update", [](Component* c) { c->Update(); });
   routines_.ResumeFrameWaits();
   RunPass(kLateUpdatePass, Component::kLacksLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunFrameHooks(FramePhase::kRender);
   routines_.ResumeEndOfFrameWaits();
   RunDeferredDestroys();
   scenes_->ApplyPending(*this);

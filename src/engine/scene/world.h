@@ -2,9 +2,11 @@
 // routines, and receives work from other threads.
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
-// Starts, fixed updates (fixed step, catching up), Updates, routines
-// (frame waits, then second waits, then conditions), LateUpdates, end-of-frame waits, deferred
-// destroys, a pending scene load, then the per-frame input state is cleared.
+// Starts, fixed updates (fixed step, catching up), the input phase, Updates, routines
+// (frame waits, then second waits, then conditions), LateUpdates, the render phase, end-of-frame
+// waits, deferred destroys, a pending scene load, then the per-frame input state is cleared.
+// The input and render phases run the hooks that higher engine libraries add (the UI toolkit's
+// event processing, the cameras); a hook that throws is logged and the frame goes on.
 //
 // Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
 // sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
@@ -31,6 +33,9 @@ class Component;
 class InputState;
 class SceneManager;
 
+enum class FramePhase { kInput, kRender };
+using FrameHook = void (*)(World& world);
+
 struct WorldOptions {
   bool virtual_clock = false;
   int target_frame_rate = -1;
@@ -45,6 +50,9 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current();
+  // Adds a hook to a phase of every world's frame (process-wide, in the order added; a hook added
+  // twice runs once).
+  static void AddFrameHook(FramePhase phase, FrameHook hook);
   // The current world; throws std::logic_error when there is none.
   static World& Require();
 
@@ -104,6 +112,7 @@ class World {
 
  private:
   void RunExternalWork();
+  void RunFrameHooks(FramePhase phase);
   void RunStarts();
   void RunFixedUpdates();
   // The callback lists: only running components whose type has the callback, in creation order. A

@@ -162,7 +162,8 @@ TEST(DispatchTest, AThrowingListenerIsLoggedAndEveryOtherListenerAndIdIsStillCal
   EXPECT_EQ(rig.module.RegisteredIds("E"), (std::vector<std::string>{"a", "c"}));
   int logged = 0;
   for (const auto& e : log.entries)
-    if (e.type == engine::LogType::Exception && e.message.find("listener failed") != std::string::npos) ++logged;
+    if (e.type == engine::LogType::Exception && e.message.find("listener failed") != std::string::npos)
+      ++logged;
   EXPECT_EQ(logged, 1);
 }
 
