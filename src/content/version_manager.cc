@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/asset_manager.h"
-#include "content/notify_each.h"
+#include "content/call_safely.h"
 #include "content/routine_tracking.h"
 #include "content/update/update_manager.h"
 #include "core/app/tabla_client.h"
@@ -446,7 +446,7 @@ engine::Routine VersionManager::SizeRoutine(std::string group, DownloadHandler h
                                                                    static_cast<double>(size->totalSize));
     }
   }
-  NotifyEach(handler, "VersionManager.DownloadHandler", answer);
+  handler.InvokeLogged("VersionManager.DownloadHandler", answer);
 }
 
 void VersionManager::GetDownloadSize(const std::string& group, DownloadHandler handler) {

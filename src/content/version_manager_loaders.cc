@@ -3,7 +3,7 @@
 
 #include "content/asset_manager.h"
 #include "content/instance_placement.h"
-#include "content/notify_each.h"
+#include "content/call_safely.h"
 #include "content/relabel.h"
 #include "content/resources/resource_manager.h"
 #include "content/version_manager.h"
@@ -55,7 +55,7 @@ void StripClone(engine::GameObject* go) {
 }
 
 void Announce(const std::string& path, engine::GameObject* go) {
-  NotifyEach(VersionManager::InitCallBack, "VersionManager.InitCallBack", path, ScriptValue(go));
+  VersionManager::InitCallBack.InvokeLogged("VersionManager.InitCallBack", path, ScriptValue(go));
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void VersionManager::LoadAsync(const std::string& given, const std::string& type
     if (!go) return;
     go->SetActive(false);
     RelabelInstance(go, path);
-    NotifyEach(ResourceManager::InitCallBack, "ResourceManager.InitCallBack", given, ScriptValue(go));
+    ResourceManager::InitCallBack.InvokeLogged("ResourceManager.InitCallBack", given, ScriptValue(go));
   });
 }
 

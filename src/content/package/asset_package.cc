@@ -549,7 +549,7 @@ void AssetPackage::Pump() {
   }
   for (auto& weak : sets_) {
     auto set = weak.lock();
-    if (set && advanced.contains(set.get())) set->onProgress.Invoke(set->progress());
+    if (set && advanced.contains(set.get())) set->onProgress.InvokeLogged("FileSet.onProgress", set->progress());
   }
   std::erase_if(sets_, [](const auto& w) { return w.expired(); });
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "content/instance_placement.h"
-#include "content/notify_each.h"
+#include "content/call_safely.h"
 #include "content/relabel.h"
 #include "content/resources/corvana_assetbundle_config.h"
 #include "content/update/local_hotfix.h"
@@ -307,7 +307,7 @@ engine::Object* ResourceManager::LoadAssetFinish(const std::string& path,
     RelabelInstance(go, path);
     result = go;
   }
-  NotifyEach(InitCallBack, "ResourceManager.InitCallBack", path, ScriptValue(result));
+  InitCallBack.InvokeLogged("ResourceManager.InitCallBack", path, ScriptValue(result));
   return result;
 }
 

@@ -1,6 +1,6 @@
-// NotifyEach: calls every listener of a delegate in order, each on its own: a listener that throws is
-// logged as an exception naming `what` and the others are still called, once each. CallSafely does
-// the same for one callback.
+// CallSafely: calls one callback of a caller (a script's status or size answer) so that an exception
+// it throws is logged as an exception naming `what` and goes no further. (Delegates have their own
+// InvokeLogged.)
 #pragma once
 
 #include <exception>
@@ -22,11 +22,6 @@ void CallSafely(const F& callback, const char* what, const Args&... args) {
   } catch (...) {
     engine::Log::Exception(std::string(what) + ": unknown exception");
   }
-}
-
-template <class Delegate, class... Args>
-void NotifyEach(const Delegate& delegate, const char* what, const Args&... args) {
-  for (const auto& listener : delegate.listeners()) CallSafely([&] { listener->Invoke(args...); }, what);
 }
 
 }  // namespace tabla
