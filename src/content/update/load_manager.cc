@@ -34,6 +34,16 @@ bool Offline() {
   return engine::Reachability::Current() == engine::NetworkReachability::NotReachable;
 }
 
+// A failed transfer: the caller's error action, or else "loadError", whose Retry restarts it.
+void OnFailure(const std::function<void()>& errorEvent, std::function<void()> retry) {
+  if (errorEvent) {
+    errorEvent();
+    return;
+  }
+  TipsManagerLink::Get().Push("loadError", Localizable::UpgradeError(), std::move(retry),
+                              &TablaClient::QuitApplication, Localizable::Retry(), "");
+}
+
 }  // namespace
 
 std::string LoadManager::TransformNetSpeedStr(float distance, float time) {
@@ -103,13 +113,7 @@ engine::Routine LoadManager::ReLoadRes(std::string url, Args args, FileFinish fi
     const std::string text = FormatText("ReLoadRes. Download Error. url = {0} ,error = {1} ", {url, error});
     Logger::Infor(text);
     CrashReport::Report("下载文件出错", text, "LoadManager.ReLoadRes()");
-    if (errorEvent) {
-      errorEvent();
-    } else {
-      TipsManagerLink::Get().Push(
-          "loadError", Localizable::UpgradeError(), [restart] { restart(true); },
-          &TablaClient::QuitApplication, Localizable::Retry(), "");
-    }
+    OnFailure(errorEvent, [restart] { restart(true); });
     co_return;
   }
   if (finishEvent) finishEvent(*request, args);
@@ -176,13 +180,7 @@ engine::Routine LoadManager::PackageReLoadRes(std::string url, std::shared_ptr<c
       Logger::Infor(text);
       CrashReport::Report("热更下载资源出错", text, "tabla.LoadManager.PackageReLoadRes");
     }
-    if (errorEvent) {
-      errorEvent();
-    } else {
-      TipsManagerLink::Get().Push(
-          "loadError", Localizable::UpgradeError(), [restart] { restart(true); },
-          &TablaClient::QuitApplication, Localizable::Retry(), "");
-    }
+    OnFailure(errorEvent, [restart] { restart(true); });
   } else if (finishEvent) {
     finishEvent(args);
   }
