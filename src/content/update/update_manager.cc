@@ -64,6 +64,12 @@ void Push(const std::string& id, const std::string& content, std::function<void(
   TipsManagerLink::Get().Push(id, content, std::move(confirm), std::move(cancel), confirm_text, cancel_text);
 }
 
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 // "netError": Retry runs the whole phase again with the same finish action; the other button opens
 // the network diagnosis with its skip button.
 void PushNetError(std::function<void()> finish) {
@@ -124,7 +130,7 @@ void UpdateManager::OnGetVersionInfo(engine::WebRequest& request) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_object())
       for (const auto& [key, value] : json.items())
-        if (value.is_string() && key == "DownLoadSHA256") apkSha256 = value.get<std::string>();
+        if (value.is_string() && LowerCase(key) == "downloadsha256") apkSha256 = value.get<std::string>();
     AppData::SetHotUpdateData(data);
     if (LocalHotfix::isLocalHotfix) {
       std::string url = LocalHotfix::HotUpdateUrl();

@@ -7,7 +7,8 @@
 // A version text with a part that is no integer is a broken record: error log, crash report
 // "InitFaild", the record is dropped and "netError" offers to ask again. The application package's
 // size comes from a HEAD request (unknown: no progress bar); when the version answer carries
-// "DownLoadSHA256" the downloaded package must have that digest or it is deleted ("loadError").
+// "DownLoadSHA256" (any letter case, as every key of the answer) the downloaded package must have
+// that digest, or it is deleted ("loadError").
 //
 // Platforms: the player's android platform takes the Android road; desktop has no application
 // update (a warning). The iOS and Windows roads are reached by setting platformOverride.
