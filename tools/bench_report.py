@@ -29,6 +29,9 @@ GOALS = {
     "BM_Package/download_50x4MB": 1 / 0.9,
     "BM_Package/download_2000x8KB": 1 / 0.9,
     "BM_Package/status_setup_10k": 2.0,
+    # At least 0.8 times the speed of Info-ZIP's unzip and zip.
+    "BM_Zip/unpack_1000x16KB": 1 / 0.8,
+    "BM_Zip/pack_1000x16KB": 1 / 0.8,
     "BM_UIPanel/fill_2000": 3.0,
     "BM_UICamera/hit_1000": 2.0,
 }

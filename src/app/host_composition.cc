@@ -5,14 +5,17 @@
 #include "core/app/core_component_types.h"
 #include "core/app/root_services.h"
 #include "core/config/core_data_types.h"
+#include "core/downloads/bind_downloads.h"
+#include "core/logs/bind_logs.h"
 #include "core/lua/lua_bindings.h"
+#include "core/splash/splash_types.h"
+#include "core/utilities/bind_utilities.h"
 #include "net/bind_net.h"
 #include "net/net_core_links.h"
-#include "platform/native_bridge_minimal.h"
+#include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
-#include "voice/microphone_manager.h"
 #include "voice/voice_setup.h"
 
 namespace tabla {
@@ -20,6 +23,8 @@ namespace tabla {
 void ComposeHost() {
   RegisterCoreDataTypes();
   RegisterCoreComponentTypes();
+  RegisterLogTypes();
+  RegisterSplashTypes();
   RegisterContentTypes();
   RegisterUiTypes();
   RegisterPlatformTypes();
@@ -31,13 +36,13 @@ void ComposeHost() {
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindContent);
-  LuaBindings::Add(&BindNativeBridge);
+  LuaBindings::Add(&BindLogs);
+  LuaBindings::Add(&BindDownloads);
+  LuaBindings::Add(&BindUtilities);
+  LuaBindings::Add(&BindPlatform);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
-  // Until the platform layer lets scripts register ids for native events, voice events nobody
-  // registered for reach the scripts under their names.
-  voice::MicrophoneManager::deliverUnregisteredByName = true;
 }
 
 }  // namespace tabla

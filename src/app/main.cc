@@ -23,10 +23,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: tabla-player [--app DIR] [--data DIR] [--cache DIR] [--platform android|desktop]\n"
     "                    [--frames N] [--seconds S] [--virtual-clock] [--fps N] [--log-all]\n"
-    "                    [--settings FILE]\n"
+    "                    [--settings FILE] [--deep-link URL]\n"
     "Commands on standard input, one a line: pause, resume, quit, send OBJECT METHOD TEXT, key NAME,\n"
     "mic FILE.wav, mic silence, mic none, dialog confirm, dialog cancel, ui dump|click|press|move|\n"
-    "release|scroll|key|text|screen ..., clipboard\n";
+    "release|scroll|key|text|screen ..., clipboard, java ..., device ..., screen load FILE, sdk ...\n";
 
 // SIGINT and SIGTERM received so far (a lock-free atomic: safe in a signal handler).
 std::atomic<int> stop_signals{0};
@@ -122,6 +122,8 @@ engine::PlayerOptions ParseArguments(int argc, char** argv) {
       options.fps = static_cast<int>(ParseLong(arg, value()));
     } else if (arg == "--virtual-clock") {
       options.virtual_clock = true;
+    } else if (arg == "--deep-link") {
+      options.deep_link = value();
     } else if (arg == "--log-all") {
       options.log_all = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -1,5 +1,7 @@
-// The platform layer's part of the composition: its component types (Tovenkit), the core's SDK
-// wrapper and device plugin links, the crash-report file and the system language.
+// The platform layer's part of the composition: its component types (SDKMgr, Tovenkit, the
+// attribution components), the core's links (SDK wrappers, device plugin, device facade), the crash
+// reporter as the sink of crash reports, the system language, the app's Java helper class and the
+// microphones' record-permission gate.
 #pragma once
 
 namespace tabla {

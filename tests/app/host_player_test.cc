@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/media_python.h"
@@ -142,9 +143,11 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
 
 TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFailure) {
   std::string out;
-  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all",
-                After("游戏开始运行", "ui dump UIRoot/Loading\\(Clone\\)/ContentPanel") + "; sleep 0.5; echo quit", &out),
-            0);
+  ASSERT_EQ(
+      Run("--platform desktop --virtual-clock --seconds 600 --log-all",
+          After("游戏开始运行", "ui dump UIRoot/Loading\\(Clone\\)/ContentPanel") + "; sleep 0.5; echo quit",
+          &out),
+      0);
   nlohmann::json dump;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);)
@@ -182,12 +185,35 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
                                  R"(, "hotUpdateURLHost": "127.0.0.1:)" + std::to_string(http) + R"("}})");
   std::string out;
   ASSERT_EQ(Run("--platform desktop --seconds 30 --log-all --settings " + (dir / "settings.json").string(),
-                After("demo LuaAPI.Http.OnNotify", "quit"), &out),
+                After("demo LuaAPI.Http.OnNotify SendLog", "quit"), &out),
             0);
-  for (const char* line :
-       {"demo: got a 16-byte key, encryption on", "demo echo 1: hello 1 \\x00\\xFF",
-        "demo echo 3: hello 3 \\x00\\xFF", "demo LuaAPI.Http.OnNotify demo.hello hello from devserver"})
+  const std::string hello = "http://127.0.0.1:" + std::to_string(http) + "/hello";
+  for (const std::string& line :
+       {std::string("demo: got a 16-byte key, encryption on"), std::string("demo echo 1: hello 1 \\x00\\xFF"),
+        std::string("demo echo 3: hello 3 \\x00\\xFF"),
+        std::string("demo LuaAPI.Http.OnNotify demo.hello hello from devserver"),
+        "demo LuaAPI.OnTextDownload " + hello + " 2"})
     EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  // The dev server echoes the upload's one section: field "txt", the day file's name, its length.
+  EXPECT_TRUE(std::regex_search(out, std::regex("demo LuaAPI.Http.OnNotify SendLog txt \\d{8} [1-9]\\d*\n")))
+      << out;
+  // The logic log of the run: the day's file holds a time line and the script's line, and the hour
+  // index has today with an hour in it.
+  std::string index;
+  ASSERT_EQ(RunPython(R"(
+import json, os, sys, time
+folder = sys.argv[1]
+index = json.load(open(os.path.join(folder, "AllLogFileRecord")))
+today = time.strftime("%Y%m%d")
+lines = open(os.path.join(folder, today), encoding="utf-8").read().splitlines()
+assert len(index[today]) >= 1, index
+assert lines[0].count(":") == 2 and len(lines[0]) == 8, lines
+assert any(l.startswith("demo Main: scripts started, start ") for l in lines), lines
+print("ok")
+)",
+                      {(dir / "cache/dravik/LogicLog").string()}, &index),
+            0);
+  EXPECT_EQ(index, "ok\n");
   EXPECT_FALSE(Has(out, "[error]")) << out;
   EXPECT_FALSE(Has(out, "demo-key-0123456")) << "the key is never logged";
 }
@@ -222,3 +248,53 @@ TEST_F(HostPlayerTest, TheVKeyRecordsDecodesAndPlaysAVoiceMessage) {
 }
 
 }  // namespace
+
+// The simulated Android platform: the demo's fixture answers its requests, a deep link typed on
+// standard input reaches the scripts, and the journal holds the Java calls without the settings.
+TEST_F(HostPlayerTest, TheDemoReachesThePlatformAndItsAnswersComeBack) {
+  std::string out;
+  ASSERT_EQ(Run("--frames 300 --log-all", After("native OnScreenShot", "device deeplink tabla://room/7"), &out), 0);
+  const std::string shot = (dir / "data/Tabla/demo_screen.png").string();
+  for (const std::string& line : std::vector<std::string>{
+           R"(native OnDialogPress {"Method":"OnDialogPress","res":true})",
+        R"(native OnPickContact {"Method":"OnPickContact","name":"Ana","number":"09171234567","email":""})",
+        R"(native OnScreenShot {"Method":"OnScreenShot","res":true,"path":")" + shot + "\"}",
+        R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/7"})"})
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  std::string check;
+  ASSERT_EQ(RunCommand("python3 -c \"import json, struct, sys\n"
+                       "lines = [json.loads(l) for l in open(sys.argv[1], encoding='utf-8')]\n"
+                       "mail = [l for l in lines if l['method'] == 'sendEmail'][0]\n"
+                       "login = [l for l in lines if l['method'] == 'Login'][0]\n"
+                       "png = open(sys.argv[2], 'rb').read()\n"
+                       "print([a['value'] for a in mail['args']], login['thread'], struct.unpack('>II', png[16:24]))\" " +
+                           (dir / "data/PlatformJournal.jsonl").string() + " " + shot,
+                       &check),
+            0);
+  EXPECT_EQ(check, "['ana@example.com', '', '', 'Tabla', 'See you at the table', ''] ui (1920, 1080)\n");
+  EXPECT_FALSE(Has(out, "demoattributiontoken"));
+  EXPECT_FALSE(Has(ReadFile(dir / "data/PlatformJournal.jsonl"), "demoattributiontoken"));
+
+  // Sent at once, before anything listens: the link becomes the one the app started from.
+  ASSERT_EQ(Run("--frames 120 --log-all", "echo device deeplink tabla://room/8", &out), 0);
+  EXPECT_TRUE(Has(out, "demo: started from the deep link tabla://room/8")) << out;
+  EXPECT_TRUE(Has(out, R"(native onAdJustDeepLink {"Method":"onAdJustDeepLink","deepLink":"tabla://room/8"})")) << out;
+}
+
+// Under the virtual clock the platform's answers, the UI thread's sign-in among them, come in the
+// same frames and the journal holds the same lines in the same order.
+TEST_F(HostPlayerTest, TwoVirtualClockRunsGetThePlatformsAnswersAndJournalAlike) {
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}|\d{1,2}:\d{2}:\d{2}(\.\d+)?)");
+  std::string runs[2], journals[2];
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove_all(dir / "cache");
+    ASSERT_EQ(Run("--virtual-clock --frames 200 --log-all", "true", &runs[i]), 0) << runs[i];
+    runs[i] = std::regex_replace(runs[i], stamp, "<time>");
+    journals[i] = ReadFile(dir / "data/PlatformJournal.jsonl");
+  }
+  EXPECT_TRUE(Has(runs[0], "native OnScreenShot")) << runs[0];
+  EXPECT_TRUE(Has(journals[0], R"("thread":"ui","kind":"call","class":"com.nimbrel.tovenkit.GameSdk","method":"Login")"));
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(journals[0], journals[1]);
+}

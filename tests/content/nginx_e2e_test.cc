@@ -319,10 +319,15 @@ TEST_F(NginxTest, TheApplicationPackageIsDownloadedAndInstalledOnAndroid) {
                      {"DownLoadURL", "http://127.0.0.1:" + std::to_string(port_) + "/apk/tabla-2.0.0.apk"},
                      {"DownLoadSHA256", content::Sha256Hex(apk)}}
           .dump());
-  WriteSettings();
-  const std::string out = Run(
-      After("[Dialog UpdateApp]", "dialog confirm") + "; " + After("Tovenkit.InstallApk", "quit"), "android");
-  EXPECT_TRUE(Has(out, "Tovenkit.InstallApk " + data().string() + "/apk/tabla-2.0.0.apk")) << out;
+  WriteSettings({{"platform", {{"journal", "PlatformJournal.jsonl"}}}});
+  const fs::path journal = data() / "PlatformJournal.jsonl";
+  const std::string out = Run(After("[Dialog UpdateApp]", "dialog confirm") +
+                                  "; for i in $(seq 400); do grep -qF installApk " + journal.string() +
+                                  " 2>/dev/null && break; sleep 0.1; done; echo quit",
+                              "android");
+  const std::string calls = ReadFile(journal);
+  EXPECT_TRUE(Has(calls, "\"installApk\"")) << out;
+  EXPECT_TRUE(Has(calls, data().string() + "/apk/tabla-2.0.0.apk")) << calls;
   EXPECT_EQ(ReadFile(data() / "apk/tabla-2.0.0.apk"), apk);
 }
 

@@ -27,6 +27,13 @@ HttpSide::HttpSide() : impl_(std::make_unique<Impl>()) {
     res.set_content(q == std::string::npos ? std::string() : req.target.substr(q + 1), "text/plain");
   });
   s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    if (req.is_multipart_form_data()) {  // httplib takes the sections out of the body
+      std::string parts;
+      for (const auto& [name, part] : req.files)
+        parts += name + " " + part.filename + " " + std::to_string(part.content.size()) + "\n" + part.content;
+      res.set_content(parts, "text/plain");
+      return;
+    }
     res.set_content(req.body, req.has_header("Content-Type") ? req.get_header_value("Content-Type").c_str()
                                                              : "application/octet-stream");
   });

@@ -1,7 +1,8 @@
 // HttpSide: the dev server's HTTP answers on 127.0.0.1, for the demo and the benchmarks:
 //   GET  /hello            "hello from devserver" (text/plain)
 //   GET  /echo?...         the query text as the body
-//   POST /echo             the request body, with its content type
+//   POST /echo             the request body, with its content type; a multipart form as each
+//                          section's "name filename length" line and its bytes
 //   GET  /download         "payload" as an attachment (Content-Disposition)
 //   HEAD|GET /redirect     302 to /hello
 //   GET  /status/<code>    that status with the body "status <code>"

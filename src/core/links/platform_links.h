@@ -1,11 +1,10 @@
 // What the host core and the other layers call of the platform layer: the SDK wrappers, the device
 // plugin, the device facade and the app's Java helper class. Defaults (no platform layer): no
 // wrappers, API level 0, no crash workaround, no package install, no native events, unlimited free
-// disk space, no settings screens and no Java side (a host that is not an Android device).
+// disk space, no settings screens, and no Java side (the helper class throws).
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,7 +32,8 @@ class SDKWrappersLink : public Link<SDKWrappersLink> {
   // FBToolKit.FacebookActivateApp().
   virtual void FacebookActivateApp() {}
   // FBToolKit.FacebookLogAppEvent(evtName, valToSum, paramsMapJson).
-  virtual void FacebookLogAppEvent(const std::string& evtName, float valToSum, const std::string& paramsMapJson) {
+  virtual void FacebookLogAppEvent(const std::string& evtName, float valToSum,
+                                   const std::string& paramsMapJson) {
     (void)evtName, (void)valToSum, (void)paramsMapJson;
   }
 };
@@ -60,8 +60,9 @@ class NativeUtilsLink : public Link<NativeUtilsLink> {
   // NativeUtils.CallBackToLua: the map as a JSON object in insertion order to the scripts' native
   // events. Never throws.
   virtual void CallBackToLua(const NativeEventArgs& args) { (void)args; }
-  // Bytes free on the device; throws what the platform throws.
-  virtual std::int64_t GetFreeDiskSpace() { return std::numeric_limits<std::int64_t>::max(); }
+  // Bytes free on the device; throws what the platform throws. The default answers from the file
+  // system holding the persistent data folder.
+  virtual std::int64_t GetFreeDiskSpace();
   // The system settings screen; never throws (a failure is logged).
   virtual void OpenSysSetting() {}
   // This app's page in the system settings; throws what the platform throws.

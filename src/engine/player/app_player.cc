@@ -11,6 +11,7 @@
 #include "engine/audio/speaker.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/player/platform_commands.h"
 #include "engine/lua/interrupt.h"
 #include "engine/player/command_table.h"
 #include "engine/render/layer_mask.h"
@@ -79,6 +80,7 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   Screen::Reset();
   LayerMask::Reset();
   ui::RegisterUiToolkitTypes();
+  ConfigureSimulatedPlatform(options_);
 
   WorldOptions world_options{.virtual_clock = options_.virtual_clock, .target_frame_rate = options_.fps};
   try {

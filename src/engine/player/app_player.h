@@ -11,7 +11,8 @@
 //
 // Commands (thread-safe, one a line): "pause", "resume", "quit", "send OBJECT METHOD TEXT" (a message
 // to a named object), "key NAME" (a key tapped in the next frame), "mic FILE.wav" | "mic silence" |
-// "mic none" (what the microphone hears; a file relative to the working folder).
+// "mic none" (what the microphone hears; a file relative to the working folder), and the simulated
+// platform's commands (platform_commands.h).
 //
 // Stopping from another thread (the player's answer to SIGINT and SIGTERM): RequestStop() ends the run
 // after the current frame, as "quit" does, with the preferences saved and status 0. Interrupt() is for
@@ -51,6 +52,7 @@ struct PlayerOptions {
   bool log_all = false;
   std::optional<long> frames;
   std::optional<double> seconds;
+  std::string deep_link;  // the URL the app is launched with (the simulated platform's launch URL)
 };
 
 // The default data and cache folders for an app folder, under $XDG_DATA_HOME and $XDG_CACHE_HOME

@@ -12,12 +12,25 @@ local TCP, Net = Velmora.TCP, Velmora.Net
 local KEY_CMD, ECHO_CMD, PACKETS = 1, 4101, 3
 local net = { key = nil, echoed = 0 }
 
+-- Log files and downloads: a logic-log line at the start; with the dev server, a text download from
+-- its HTTP side and, once the 2 s flush has written the line, this hour's log sent to its echo.
+local SEND_LOG_FRAME = 90
+local logs = { server = false }
+
+local function start_downloads()
+  local base = "http://" .. TablaConst.HotUpdateURLHost
+  logs.server = true
+  ADLocalLog.logUrl = base .. "/echo?uid={0}&day={1}"
+  WWWFileUtil.DownloadText(base .. "/hello")
+end
+
 local function start_network()
   local address, port = Dravik.AppConst.SocketAddress, Dravik.AppConst.SocketPort
   if address == "" or port == 0 then
     log("demo: no game server configured (settings core.socketAddress and core.socketPort)")
     return
   end
+  start_downloads()
   log(string.format("demo: connecting to %s:%d", address, port))
   TCP.TcpClient.getInstance():connectWithIP(address, port)
 end
@@ -40,6 +53,30 @@ local function on_packet(cmd, body)
       log("demo: HTTP GET " .. url)
       Net.CorvanaHttpClient.getInstance():get("demo.hello", url)
     end
+  end
+end
+
+-- The platform: native events registered under their own names and logged as "native NAME TEXT";
+-- the simulated Java side answers from java_fixture.json.
+local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink" }
+local native_ids = {}
+
+local function start_platform()
+  for _, name in ipairs(NATIVE_EVENTS) do
+    SDKMgr.Instance:RegisterOperateType(name, name)
+    native_ids[name] = true
+  end
+  Tovenkit.ShowConfirm("Tabla", "Play another round?", nil, "Yes", "No")
+  Tovenkit.PickContact()
+  Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
+  Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
+  SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+  -- A link the app was started from raises no event: the demo hands it to its own deep-link handler
+  -- through the same road as the links that come later.
+  local launch = AdjustToolKit.Instance:GetAdjustDeepLink()
+  if launch ~= "" then
+    log("demo: started from the deep link " .. launch)
+    NativeUtils.CallBackToLua({ Method = "onAdJustDeepLink", deepLink = launch })
   end
 end
 
@@ -73,12 +110,15 @@ function Main()
   PersistentDataMgr.Save()
   log(string.format("demo Main: scripts started (start %d since the last wipe), language %s", starts,
     MultiLanguageUtil.GetPlayerLanguageShort()))
+  ADLocalLog.AddLog("demo Main: scripts started, start " .. starts)
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
+  start_platform()
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
+  SDKMgr.Instance:RegisterOperateType("OnRecordingFinish", "OnRecordingFinish")
   -- Content: hear the download manager's events, then ask for a status set-up of the groups.
-  SDKMgr.RegisterOperateType("DownloadInitFinish", "demo.downloads")
-  SDKMgr.RegisterOperateType("DonwloadFinish", "demo.group")
+  SDKMgr.Instance:RegisterOperateType("DownloadInitFinish", "demo.downloads")
+  SDKMgr.Instance:RegisterOperateType("DonwloadFinish", "demo.group")
   VersionManager.InitDownloadStatusAndCallBack()
   log(string.format("demo content: core %s, extras %s", tostring(VersionManager.GetDownloadProgress("core")),
     tostring(VersionManager.GetDownloadProgress("extras"))))
@@ -89,6 +129,7 @@ function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
   if frames % 30 == 0 then
     log(string.format("demo GameUpdate %d dt=%.3f", frames, deltaTime))
   end
+  if frames == SEND_LOG_FRAME and logs.server then ADLocalLog.SendSegmentLogFile("demo", os.time()) end
   if voice.recording and MicrophoneManager.Instance():CalcEndTime() >= VOICE_SECONDS then
     voice.recording = false
     MicrophoneManager.Instance():FinishRecording()
@@ -109,10 +150,19 @@ function LuaAPI.Tcp.OnSocket(cmd, code, body)
 end
 
 function LuaAPI.Http.OnNotify(id, result)
+  if id == "SendLog" then
+    -- the dev server's echo of the upload: "txt <day> <length>", then this hour's lines
+    log("demo LuaAPI.Http.OnNotify SendLog " .. tostring(result):match("^[^\n]*"))
+    return
+  end
   log("demo LuaAPI.Http.OnNotify " .. tostring(id) .. " " .. tostring(result))
 end
 
 function LuaAPI.Native.OnNotify(id, arg)
+  if native_ids[id] then
+    log("native " .. id .. " " .. tostring(arg))
+    return
+  end
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
