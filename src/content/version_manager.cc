@@ -17,7 +17,7 @@
 #include "core/text/localizable.h"
 #include "core/util/common_utils.h"
 #include "engine/base/files.h"
-#include "engine/storage/reachability.h"
+#include "engine/device/reachability.h"
 
 namespace tabla {
 namespace {

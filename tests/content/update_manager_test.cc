@@ -18,7 +18,7 @@
 #include "core/links/ui_links.h"
 #include "engine/base/files.h"
 #include "engine/scene/world.h"
-#include "engine/storage/reachability.h"
+#include "engine/device/reachability.h"
 #include "package_fixture.h"
 #include "support/child_process.h"
 

@@ -16,7 +16,7 @@
 #include "core/util/common_utils.h"
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
-#include "engine/storage/reachability.h"
+#include "engine/device/reachability.h"
 #include "engine/storage/settings.h"
 
 namespace tabla {

@@ -27,7 +27,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
-#include "engine/storage/reachability.h"
+#include "engine/device/reachability.h"
 #include "engine/storage/settings.h"
 #include "net/http/corvana_http_client.h"
 #include "net/net_work_utils.h"

@@ -8,8 +8,17 @@
 
 #include "engine/base/log.h"
 #include "engine/bundle/bundle_asset_decode.h"
+#include "engine/bundle/zip_error_text.h"
 
 namespace engine {
+
+std::string ZipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
 
 // An entry larger than this is refused rather than read into memory.
 static constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{1} << 30;
@@ -32,14 +41,6 @@ struct Registry {
 Registry& State() {
   static Registry registry;
   return registry;
-}
-
-std::string ZipErrorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
 }
 
 bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string* bytes, std::string* error) {

@@ -1,4 +1,4 @@
-#include "engine/storage/reachability.h"
+#include "engine/device/reachability.h"
 
 #include "engine/storage/settings.h"
 
@@ -6,8 +6,8 @@ namespace engine {
 
 NetworkReachability Reachability::Current() {
   if (override_) return *override_;
-  return Parse(Settings::Global().GetString("platform.reachability", "lan"))
-      .value_or(NetworkReachability::ReachableViaLocalAreaNetwork);
+  if (auto set = Parse(Settings::Global().GetString("platform.reachability", ""))) return *set;
+  return Device::internetReachability();
 }
 
 std::optional<NetworkReachability> Reachability::Parse(std::string_view text) {

@@ -1,18 +1,14 @@
-// Reachability: how the device reaches the internet, as the engines report it. Headless, it is the
-// setting "platform.reachability" ("none", "carrier" or "lan"; default "lan") until something sets
-// it (the player's `network` command).
+// Reachability: how the device reaches the internet now. The player's `network` command (Set) and
+// the setting "platform.reachability" ("none", "carrier" or "lan") decide it when given; otherwise
+// the simulated device's own answer (Device::internetReachability, from its fixture) holds.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-namespace engine {
+#include "engine/device/device.h"
 
-enum class NetworkReachability {
-  NotReachable = 0,
-  ReachableViaCarrierDataNetwork = 1,
-  ReachableViaLocalAreaNetwork = 2
-};
+namespace engine {
 
 class Reachability {
  public:
