@@ -12,14 +12,6 @@
 
 namespace engine {
 
-std::string ZipErrorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
-}
-
 // An entry larger than this is refused rather than read into memory.
 static constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{1} << 30;
 
