@@ -29,6 +29,8 @@ GOALS = {
     "BM_Package/download_50x4MB": 1 / 0.9,
     "BM_Package/download_2000x8KB": 1 / 0.9,
     "BM_Package/status_setup_10k": 2.0,
+    "BM_FixedWorld/step/10": 1.5,
+    "BM_FixedWorld/step/100": 1.5,
     # At least 0.8 times the speed of Info-ZIP's unzip and zip.
     "BM_Zip/unpack_1000x16KB": 1 / 0.8,
     "BM_Zip/pack_1000x16KB": 1 / 0.8,

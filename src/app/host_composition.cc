@@ -14,6 +14,7 @@
 #include "net/net_core_links.h"
 #include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
+#include "scenes/scenes_setup.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/ui_setup.h"
 #include "voice/voice_setup.h"
@@ -29,10 +30,12 @@ void ComposeHost() {
   RegisterUiTypes();
   RegisterPlatformTypes();
   voice::RegisterVoiceTypes();
+  RegisterScenesTypes();
   InstallContentLinks();
   InstallUiLinks();
   InstallNetLinks();
   InstallPlatformLinks();
+  InstallScenesLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
   LuaBindings::Add(&BindContent);
@@ -43,6 +46,7 @@ void ComposeHost() {
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
   LuaBindings::Add(&voice::BindVoice);
+  LuaBindings::Add(&BindScenes);
 }
 
 }  // namespace tabla
