@@ -7,7 +7,8 @@
 //   HEAD|GET /redirect     302 to /hello
 //   GET  /status/<code>    that status with the body "status <code>"
 //   GET|HEAD /<path>       with ServeTree: the tree's files (Range requests answered with 206)
-// Stop() (also by the destructor) stops the server and joins its thread.
+// Bodies under 1 KB go out uncompressed whatever the client accepts; larger text bodies are
+// compressed as the client asks. Stop() (also by the destructor) stops the server and joins its thread.
 #pragma once
 
 #include <memory>
