@@ -10,6 +10,7 @@
 #include "content/asset_manager.h"
 #include "content/content_setup.h"
 #include "content/package/asset_package.h"
+#include "content/version_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
@@ -20,7 +21,6 @@
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
-#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -73,7 +73,7 @@ class BoardEnv : public ScenesEnv {
       root = engine::GameObject::Create("UI Root");
       root->transform()->set_localScale({root_scale, root_scale, root_scale});
     }
-    board_object = SceneTemplates::LoadAndInstance("Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab");
+    board_object = VersionManager::LoadAndInstance("Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab");
     EXPECT_TRUE(board_object);
     if (root) board_object->transform()->SetParent(root->transform(), false);
     board = board_object->GetComponent<PlinkoBallManager>();
