@@ -160,6 +160,13 @@ TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFai
   EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Version"], "V1.0.0__0_Elite");
   EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Label"], "Loading");  // the run state's caption
 
+  // The scripts' first screen, made by the resource manager, answers a click on its button.
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all",
+                After("demo Main", "ui click UIRoot/Welcome/Play") + "; " + After("clicked", "quit"), &out),
+            0);
+  EXPECT_TRUE(Has(out, R"({"hit":"UIRoot/Welcome/Play","ok":true)")) << out;
+  EXPECT_TRUE(Has(out, "demo: Play clicked")) << out;
+
   // Without the scripts the start-up fails; a click on the dialog's Confirm ends the player.
   std::filesystem::create_directories(dir / "nocontent");
   WriteFile(dir / "settings.json",
