@@ -11,6 +11,7 @@
 #include "content/package/asset_package.h"
 #include "content/version_manager.h"
 #include "core/config/persistent_data_mgr.h"
+#include "core/text/multi_language_util.h"
 #include "engine/assets/resources.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -37,6 +38,8 @@ ToolEnvironment::ToolEnvironment(const std::filesystem::path& app, const std::fi
   engine::Application::Configure({app, data, impl_->cache}, engine::Platform::Desktop);
   impl_->prefs = std::make_unique<engine::Preferences>(data / "PlayerPrefs.sqlite");
   engine::PlayerPrefs::Bind(impl_->prefs.get());
+  // The boards carry no labels: the language is set, so that relabelling reads no language list.
+  PersistentDataMgr::SetString(std::string(MultiLanguageUtil::SELECT_LANGUAGE_KEY), "en");
   engine::Settings::Global().Set("content.simulation", true);
   content::AssetPackage::Reset();
   AssetManager::Destroy();
