@@ -1,13 +1,20 @@
 // The content's legacy clips and config cache reaching the UI's players through their links.
 #include <gtest/gtest.h>
 
+#include "content/package/asset_package.h"
+#include "content/resources/resource_manager.h"
 #include "content/version_manager.h"
+#include "engine/storage/settings.h"
 #include "engine/animation/animation.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "core/config/core_data_types.h"
+#include "core/config/tabla_const.h"
+#include "core/util/util.h"
 #include "support/core_env.h"
+#include "support/zip_python.h"
 #include "ui/anim/real_time_animation.h"
 #include "ui/tweens/anim_data.h"
 #include "ui/tweens/game_config.h"
@@ -25,6 +32,8 @@ class ContentAnimationTest : public ::testing::Test {
   ContentAnimationTest() {
     RegisterUiEventTypes();
     InstallUiEventLinks();
+    engine::Settings::Global().Set("content.simulation", true);  // the content folder as it stands
+    content::AssetPackage::Reset();
     testing::WriteFile(env.app() / "content/Assets/Anim/Show.asset", kClip);
     testing::WriteFile(env.app() / "content/Assets/Arts/Config/Runtime/DOTweenAnimation/pop.asset",
                        R"({"$type": "TAnimData", "anims": []})");
@@ -33,6 +42,7 @@ class ContentAnimationTest : public ::testing::Test {
   ~ContentAnimationTest() override {
     VersionManager::ReleaseCachedAssets();
     engine::Time::setTimeScale(1);
+    content::AssetPackage::Reset();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Step();
@@ -72,6 +82,31 @@ TEST_F(ContentAnimationTest, ReleasingTheCachedAssetsEmptiesTheConfigCache) {
   EXPECT_TRUE(config->tweenAnimsCache.empty());
   EXPECT_EQ(config->GetTweenConfig("absent"), nullptr);
   EXPECT_EQ(VersionManager::LoadScriptableObject<TAnimData>("../escape.asset"), nullptr);
+}
+
+TEST_F(ContentAnimationTest, TheResourceManagerPlaysAClipFromABundle) {
+  RegisterCoreDataTypes();
+  ResourceManager::ResetState();
+  const auto bundle = [](const std::string& name, const testing::ZipEntries& entries) {
+    testing::WriteZipWithPython(Util::GetKestroBundleLocalPath(name), entries);
+  };
+  bundle(TablaConst::LocalInfoBundleName + ".assetbundle",
+         {{"Assets/AssetBundles.json", R"({"assetbundle": {"anim": {"name": "anim", "isbase": true,
+             "depend": [], "assets": ["Assets/Anim/Show.asset", "Assets/Anim/Note.txt"]}}})"}});
+  bundle("AssetBundle", {{"AssetBundleManifest.manifest", R"({"anim": []})"}});
+  bundle("anim", {{"Assets/Anim/Show.asset", kClip}, {"Assets/Anim/Note.txt", "no clip"}});
+
+  EXPECT_EQ(ResourceManager::LoadAnimation("Assets/Anim/Note.txt"), nullptr);
+  ASSERT_NE(ResourceManager::LoadAnimation("Assets/Anim/Show.asset"), nullptr);
+  auto* go = engine::GameObject::Create("Panel");
+  engine::Time::setTimeScale(0);
+  ResourceManager::PlayAnimation(go, "Show", "Assets/Anim/Show.asset", true);
+  Frames(8);
+  EXPECT_NEAR(go->transform()->localPosition().x, 5, 1e-3);
+  // A name the object lacks, from something that is no clip: nothing to play, nothing added.
+  ResourceManager::PlayAnimation(go, "Note", "Assets/Anim/Note.txt", false);
+  EXPECT_EQ(go->GetComponent<engine::Animation>()->GetClip("Note"), nullptr);
+  ResourceManager::ResetState();
 }
 
 }  // namespace

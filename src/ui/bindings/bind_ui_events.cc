@@ -1,6 +1,7 @@
 #include "ui/bindings/bind_ui_events.h"
 
 #include "content/version_manager.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/lua/binding.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
@@ -24,6 +25,10 @@ using engine::Vector3;
 void BindRegistryAndKeyedTweens(lua::Binder& bind) {
   using U = UITools;
   bind.Class<VersionManager>("VersionManager").StaticMethod<&VersionManager::PlayAnimation>("PlayAnimation");
+  // A legacy clip (ResourceManager.LoadAnimation), handed back to the engine's animation.
+  bind.Class<engine::AnimationClip>("AnimationClip")
+      .Property<[](const engine::AnimationClip& c) { return c.name(); }>("name")
+      .Property<[](const engine::AnimationClip& c) { return c.length; }>("length");
   bind.Class<TAnimData>("TAnimData");  // opaque: handed back to PlayLumenoTween and GetLumenoTweenTime
   bind.Class<U>("UITools")
       .StaticMethod<lua::Select<int(GameObject*, const std::string&, const std::string&, const std::string&)>(
