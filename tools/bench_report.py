@@ -22,6 +22,8 @@ GOALS = {
     "BM_Engine/frame_10000": 2.0,
     "BM_Engine/frame_100000": 3.0,
     "BM_Net/aes_framing": 1.25,
+    "BM_Tween/update_1000": 3.0,
+    "BM_UIEvent/click": 1.5,
     # At least 0.9 times libcurl's throughput: at most 1/0.9 of its time.
     "BM_Net/http_get": 1 / 0.9,
     # The package's downloads at least 0.9 times curl's throughput; its status set-up at least half

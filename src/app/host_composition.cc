@@ -16,6 +16,7 @@
 #include "platform/platform_setup.h"
 #include "scenes/scenes_setup.h"
 #include "ui/bindings/bind_toolkit.h"
+#include "ui/bindings/bind_ui_events.h"
 #include "ui/ui_setup.h"
 #include "voice/voice_setup.h"
 
@@ -45,6 +46,7 @@ void ComposeHost() {
   LuaBindings::Add(&BindPlatform);
   LuaBindings::Add(&BindToolkit);
   LuaBindings::Add(&BindUi);
+  LuaBindings::Add(&BindUiEvents);
   LuaBindings::Add(&voice::BindVoice);
   LuaBindings::Add(&BindScenes);
 }

@@ -143,6 +143,11 @@ class VersionManager final : public SingletonComponent<VersionManager> {
   static void AddDestoyComponet(engine::GameObject* obj, const std::string& assetPath);
   static std::string GetRealAssetPath(const std::string& path);
   static void ReleaseCachedAssets();
+  // Plays the object's clip `animationKey`, adding it from `animationPath` first when the object's
+  // animation has no clip of that name (version_manager_animation.cc); with ignoreTimeScale it moves
+  // in real time while the game time stands still (RealTimeAnimation, its time back to 0).
+  static void PlayAnimation(engine::GameObject* obj, const std::string& animationKey,
+                            const std::string& animationPath, bool ignoreTimeScale);
   // A cached load (kept until ReleaseCachedAssets); null with an error log for an unknown path.
   static engine::Object* CachedLoad(const std::string& path);
   // The text of a listed text asset, loaded and released (the script loader); nullopt otherwise.

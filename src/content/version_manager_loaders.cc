@@ -1,6 +1,7 @@
 // VersionManager's typed loaders over the asset cache.
 #include <filesystem>
 
+#include "content/animation_players_link.h"
 #include "content/asset_manager.h"
 #include "content/instance_placement.h"
 #include "content/call_safely.h"
@@ -190,7 +191,7 @@ std::string VersionManager::GetRealAssetPath(const std::string& path) {
 }
 
 void VersionManager::ReleaseCachedAssets() {
-  // The animation configs' cache (GameConfig.ClearTweenCache) comes with the UI's tween players.
+  AnimationPlayersLink::Get().ClearTweenCache();
   AssetManager::Instance()->ReleaseCachedAssets();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/shell/log_manager.h"
 #include "ui/shell/panel_manager.h"
 #include "ui/shell/tips_manager.h"
+#include "ui/ui_events_setup.h"
 
 namespace tabla {
 namespace {
@@ -59,9 +60,11 @@ void RegisterUiTypes() {
   engine::TypeRegistry::AddComponent<LoadingView>();
   engine::TypeRegistry::AddComponent<LogManager>();
   engine::TypeRegistry::AddComponent<LogView>();
+  RegisterUiEventTypes();
 }
 
 void InstallUiLinks() {
+  InstallUiEventLinks();
   PanelManagerLink::Install(std::make_shared<PanelsLink>());
   TipsManagerLink::Install(std::make_shared<DialogsLink>());
   UICameraLink::Install(std::make_shared<CameraLink>());

@@ -6,7 +6,6 @@
 
 #include <set>
 
-#include "core/links/ui_links.h"
 #include "engine/base/random.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
@@ -22,6 +21,7 @@
 #include "scenes/projectile/projectile.h"
 #include "scenes_env.h"
 #include "support/media_python.h"
+#include "ui/events/ui_event_handle.h"
 
 namespace tabla {
 namespace {
@@ -115,20 +115,22 @@ std::shared_ptr<Record> HandMade() {
   return record;
 }
 
-struct EnterSpy : UIEventHandleLink {
-  CorvanaDelegates::UIGameObject2Handle notice;
-  CorvanaDelegates::UIGameObject2Handle* onCollisionEnter() override { return &notice; }
+// Listens to the collision notice of every UIEventHandle, as the Lua host does.
+struct EnterListener {
+  using Notice = CorvanaDelegates::UIGameObject2Handle;
+  std::vector<std::string> enters;
+  Notice::ListenerPtr handler =
+      Notice::BindCallable([this](const std::string& id, engine::GameObject* box, engine::GameObject* other) {
+        enters.push_back(id + " " + box->name() + (other ? " ?" : ""));
+      });
+  EnterListener() { UIEventHandle::onCollisionEnter.Add(handler); }
+  ~EnterListener() { UIEventHandle::onCollisionEnter.Remove(handler); }
 };
 
 TEST(ColorGameReplayTest, ReplaysInterpolateAnnounceContactsOnceAndReskin) {
   ScenesEnv env;
-  auto spy = std::make_shared<EnterSpy>();
-  std::vector<std::string> enters;
-  spy->notice.Add(CorvanaDelegates::UIGameObject2Handle::BindCallable(
-      [&](const std::string& id, engine::GameObject* box, engine::GameObject* other) {
-        enters.push_back(id + " " + box->name() + (other ? " ?" : ""));
-      }));
-  UIEventHandleLink::Install(spy);
+  EnterListener listener;
+  auto& enters = listener.enters;
   ReplayBox box(env);
   auto record = HandMade();
   engine::Random::InitState(1);
@@ -148,6 +150,10 @@ TEST(ColorGameReplayTest, ReplaysInterpolateAnnounceContactsOnceAndReskin) {
   env.Frames(30);
   EXPECT_EQ(box.scene->GameState(), State::End);
   EXPECT_EQ(enters, (std::vector<std::string>{"OnCollisionEnter Box", "OnCollisionEnter Box"}));
+  auto handles = box.root->GetComponents<UIEventHandle>();
+  ASSERT_EQ(handles.size(), 1u) << "a box without a handle gets one";
+  EXPECT_EQ(box.scene->uievent.get(), handles[0]);
+  EXPECT_FALSE(handles[0]->enabled()) << "free for the UI event registry";
 
   box.scene->DoRestar(record, "red,blue,green");
   env.Frames(40);
@@ -169,7 +175,25 @@ TEST(ColorGameReplayTest, ReplaysInterpolateAnnounceContactsOnceAndReskin) {
   EXPECT_EQ(dump["components"][0]["dump"]["collisionEnters"], box.scene->collision_enters());
   EXPECT_EQ(dump["components"][0]["dump"]["dice"].size(), 3u);
   EXPECT_EQ(dump["children"][0]["name"], "leftObj");
-  UIEventHandleLink::Install(std::make_shared<UIEventHandleLink>());
+}
+
+TEST(ColorGameReplayTest, AReplayTakesTheHandleTheBoxAlreadyHas) {
+  ScenesEnv env;
+  EnterListener listener;
+  ReplayBox box(env);
+  auto* own = box.root->AddComponent<UIEventHandle>();
+  box.scene->DoRestar(HandMade(), "red,blue,green");
+  env.Frames(40);
+  EXPECT_EQ(box.root->GetComponents<UIEventHandle>().size(), 1u);
+  EXPECT_EQ(box.scene->uievent.get(), own);
+  EXPECT_EQ(listener.enters.size(), 2u);
+  // A handle that dies while a replay runs silences the notice and nothing else.
+  box.scene->DoRestar(HandMade(), "red,blue,green");
+  engine::DestroyImmediate(own);
+  env.Frames(40);
+  EXPECT_EQ(listener.enters.size(), 2u);
+  EXPECT_EQ(box.scene->collision_enters(), 4);
+  EXPECT_EQ(box.scene->GameState(), State::End);
 }
 
 TEST(ColorGameReplayTest, TextFormsOfARecord) {

@@ -11,8 +11,8 @@
 #include "content/version_manager.h"
 #include "core/app/tabla_client.h"
 #include "core/config/channel_data.h"
-#include "engine/ui/widgets/ui_slider.h"
 #include "core/links/content_links.h"
+#include "engine/lua/binding.h"
 #include "engine/render/screen.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
@@ -20,8 +20,8 @@
 #include "engine/ui/input/ui_camera.h"
 #include "engine/ui/panel/ui_panel.h"
 #include "engine/ui/text/ui_label.h"
+#include "engine/ui/widgets/ui_slider.h"
 #include "support/core_env.h"
-#include "engine/lua/binding.h"
 #include "ui/bindings/bind_toolkit.h"
 #include "ui/facade/ui_tools.h"
 #include "ui/shell/imo.h"
@@ -42,8 +42,8 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(env.app() / "Resources");
-    std::filesystem::copy(std::filesystem::path(TABLA_SOURCE_DIR) / "examples/demo/Resources/UI", env.app() / "Resources/UI",
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(TABLA_SOURCE_DIR) / "examples/demo/Resources/UI",
+                          env.app() / "Resources/UI", std::filesystem::copy_options::recursive);
     engine::Screen::Reset();
     RegisterUiTypes();
     InstallUiLinks();
@@ -66,7 +66,8 @@ class ShellTest : public ::testing::Test {
   GameObject* Dialog() { return GameObject::Find("UIRoot/LocalTipsPanel(Clone)"); }
   std::string DialogText() {
     GameObject* d = Dialog();
-    return d ? d->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>()->text() : std::string();
+    return d ? d->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>()->text()
+             : std::string();
   }
   void Click(const char* button) {
     GameObject* d = Dialog();
@@ -84,7 +85,9 @@ TEST_F(ShellTest, DialogsShowOneAtATimeInPushOrder) {
   Frames(1);
   TipsManager* tips = TipsManager::Instance();
   for (std::string id : {"a", "b", "c"})
-    tips->Push(id, "text " + id, [this, id] { ran.push_back("confirm " + id); }, [this, id] { ran.push_back("cancel " + id); }, "", "");
+    tips->Push(
+        id, "text " + id, [this, id] { ran.push_back("confirm " + id); },
+        [this, id] { ran.push_back("cancel " + id); }, "", "");
   Frames(1);
   EXPECT_EQ(DialogText(), "text a");
   Click("Confirm");
@@ -99,12 +102,14 @@ TEST_F(ShellTest, DialogsShowOneAtATimeInPushOrder) {
 
 TEST_F(ShellTest, OneButtonDialogRunsItsCancelActionFromMidPos) {
   Frames(1);
-  TipsManager::Instance()->Push("one", "only", nullptr, [this] { ran.push_back("cancel"); }, "", "");
+  TipsManager::Instance()->Push(
+      "one", "only", nullptr, [this] { ran.push_back("cancel"); }, "", "");
   Frames(1);
   GameObject* d = Dialog();
   ASSERT_TRUE(d);
   EXPECT_FALSE(d->transform()->Find("Cancel")->gameObject()->activeSelf());
-  EXPECT_EQ(d->transform()->Find("Confirm")->localPosition(), d->transform()->Find("MidPos")->localPosition());
+  EXPECT_EQ(d->transform()->Find("Confirm")->localPosition(),
+            d->transform()->Find("MidPos")->localPosition());
   Click("Confirm");
   EXPECT_EQ(ran, std::vector<std::string>{"cancel"});
 }
@@ -112,8 +117,10 @@ TEST_F(ShellTest, OneButtonDialogRunsItsCancelActionFromMidPos) {
 TEST_F(ShellTest, BothButtonsInOneFrameFinishOnceAndShowTheNextOnce) {
   Frames(1);
   TipsManager* tips = TipsManager::Instance();
-  tips->Push("a", "first", [this] { ran.push_back("a"); }, [this] { ran.push_back("a cancel"); }, "", "");
-  tips->Push("b", "second", [this] { ran.push_back("b"); }, nullptr, "", "");
+  tips->Push(
+      "a", "first", [this] { ran.push_back("a"); }, [this] { ran.push_back("a cancel"); }, "", "");
+  tips->Push(
+      "b", "second", [this] { ran.push_back("b"); }, nullptr, "", "");
   auto head = tips->tipsList.front();
   head->ConfirmHandler();
   head->CancelHandler();
@@ -132,28 +139,37 @@ TEST_F(ShellTest, VersionLabelAndProgressCaption) {
     std::string branch;
     int revision, module_ctl;
     std::string expected;
-  } cases[] = {{true, "5", 120, 1, "V1.2.3_DEV_Standard"}, {false, "5", 120, 0, "V1.2.3_5_120_Elite"}, {false, "", -1, 0, "V1.2.3__7_Elite"}};
+  } cases[] = {{true, "5", 120, 1, "V1.2.3_DEV_Standard"},
+               {false, "5", 120, 0, "V1.2.3_5_120_Elite"},
+               {false, "", -1, 0, "V1.2.3__7_Elite"}};
   for (auto& c : cases) {
     auto channel = std::make_shared<ChannelData>();
-    channel->Version = "1.2.3", channel->Branch = c.branch, channel->Svn = 7, channel->ModuleCtl = c.module_ctl;
+    channel->Version = "1.2.3", channel->Branch = c.branch, channel->Svn = 7,
+    channel->ModuleCtl = c.module_ctl;
     AppData::SetChannelData(channel);
     AppConst::DebugMode = c.debug;
-    if (c.revision >= 0) PersistentDataMgr::SetInt(TablaConst::SvnVersionKey, c.revision);
-    else PersistentDataMgr::DeleteKey(TablaConst::SvnVersionKey);
+    if (c.revision >= 0)
+      PersistentDataMgr::SetInt(TablaConst::SvnVersionKey, c.revision);
+    else
+      PersistentDataMgr::DeleteKey(TablaConst::SvnVersionKey);
     EXPECT_EQ(LoadingView::VersionText(), c.expected);
   }
   AppConst::DebugMode = false;
   GameObject* panel = PanelManager::getInstance()->CreatePanel(TablaConst::LoadingViewPath, "Loading", false);
   ASSERT_TRUE(panel);
   auto* view = panel->GetComponent<LoadingView>();
-  auto caption = [&] { return panel->transform()->Find("ContentPanel/Label")->gameObject()->GetComponent<UILabel>()->text(); };
+  auto caption = [&] {
+    return panel->transform()->Find("ContentPanel/Label")->gameObject()->GetComponent<UILabel>()->text();
+  };
   TablaClient::UpdateProgress("Checking version", -1, false, "", "");
   EXPECT_EQ(caption(), "Checking version");
   EXPECT_FALSE(view->progressBar->gameObject()->activeSelf());
   view->UpdateInfoAndProgress("x", 0.5f, true, "10MB/20MB", "");
   EXPECT_EQ(caption(), "10MB/20MB");
   view->UpdateInfoAndProgress("x", 0.5f, true, "10MB/20MB", "1MB/s");
-  EXPECT_EQ(caption(), "10MB/20MB\xEF\xBC\x88" "1MB/s\xEF\xBC\x89");
+  EXPECT_EQ(caption(),
+            "10MB/20MB\xEF\xBC\x88"
+            "1MB/s\xEF\xBC\x89");
   EXPECT_TRUE(view->progressBar->gameObject()->activeSelf());
 }
 
@@ -273,10 +289,12 @@ TEST_F(ShellTest, RelabellingMatchesATemplateInstantiatedUnderAnotherName) {
   std::map<std::string, std::string> files;
   const std::string dir = "Assets/Arts/Config/Runtime/Language/";
   files[dir + "PrefabLabelIn_EN.txt"] =
-      "-------- Prefab:UI/Reservation/Prefab/LocalTipsPanel.prefab\r\nLocalTipsPanel/Confirm/Label = \"OK\"\r\n"
+      "-------- Prefab:UI/Reservation/Prefab/LocalTipsPanel.prefab\r\nLocalTipsPanel/Confirm/Label = "
+      "\"OK\"\r\n"
       "LocalTipsPanel/TipsLabel = \"Line one\\nLine two\"\r\n";
   files[dir + "PrefabLabelIn_PH.txt"] =
-      "-------- Prefab:UI/Reservation/Prefab/LocalTipsPanel.prefab\r\nLocalTipsPanel/Confirm/Label = \"Sige\"\r\n";
+      "-------- Prefab:UI/Reservation/Prefab/LocalTipsPanel.prefab\r\nLocalTipsPanel/Confirm/Label = "
+      "\"Sige\"\r\n";
   HostLinks::Get().package_text = [&files](const std::string& path) -> std::optional<std::string> {
     auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
@@ -289,11 +307,15 @@ TEST_F(ShellTest, RelabellingMatchesATemplateInstantiatedUnderAnotherName) {
     const char* content;
   } cases[] = {{"en", "OK", "Line one\nLine two"}, {"ph", "Sige", ""}};
   for (auto& c : cases) {
-    GameObject* go = engine::Resources::LoadTemplate(TablaConst::TipsViewPath)->Instantiate(IMO::UIRoot()->transform());
+    GameObject* go =
+        engine::Resources::LoadTemplate(TablaConst::TipsViewPath)->Instantiate(IMO::UIRoot()->transform());
     go->set_name("RenamedDialog");
     MultiLanguageUtil::ChangeGameObjectLanuage(TablaConst::TipsViewPath, go, c.language);
-    EXPECT_EQ(go->transform()->Find("Confirm/Label")->gameObject()->GetComponent<UILabel>()->text(), c.confirm) << c.language;
-    EXPECT_EQ(go->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>()->text(), c.content) << c.language;
+    EXPECT_EQ(go->transform()->Find("Confirm/Label")->gameObject()->GetComponent<UILabel>()->text(),
+              c.confirm)
+        << c.language;
+    EXPECT_EQ(go->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>()->text(), c.content)
+        << c.language;
   }
 
   // The labels are those of the resource manager's real asset path (an application's variant).
@@ -395,7 +417,8 @@ TEST_F(ShellTest, GreyWidgetsSwapShadersAndContentShadersComeFromSettings) {
   EXPECT_EQ(bg->shader()->name(), "Unlit/Transparent Grayed");
   bg->set_isGray(false);
   EXPECT_EQ(bg->shader()->name(), "Unlit/Transparent Colored");
-  engine::Settings::SetGlobal(engine::Settings::FromJson(R"({"player": {"shaders": {"Content/Special": 3100}}})"));
+  engine::Settings::SetGlobal(
+      engine::Settings::FromJson(R"({"player": {"shaders": {"Content/Special": 3100}}})"));
   ASSERT_TRUE(engine::Shader::Find("Content/Special"));
   EXPECT_EQ(engine::Shader::Find("Content/Special")->renderQueue(), 3100);
   auto* label = panel->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>();

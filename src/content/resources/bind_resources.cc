@@ -1,6 +1,7 @@
 #include "content/resources/bind_resources.h"
 
 #include "content/resources/resource_manager.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/lua/binding.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -48,6 +49,8 @@ void BindResources(lua::Binder& bind) {
                     [](const std::string& name, const std::string& typeStr) {
                       return R::LoadAsync(name, typeStr);
                     }>("LoadAsync")
+      .StaticMethod<&R::LoadAnimation>("LoadAnimation")
+      .StaticMethod<&R::PlayAnimation>("PlayAnimation")
       .StaticMethod<&R::LoadTexture>("LoadTexture")
       .StaticMethod<&R::GetRealAssetPath>("GetRealAssetPath")
       .StaticMethod<&R::Update>("Update")

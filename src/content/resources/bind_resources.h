@@ -1,5 +1,4 @@
-// The scripts' Dravik.ResourceManager (every member but LoadAnimation and PlayAnimation, which come
-// with the legacy animation clips) and the template class its loads hand out.
+// The scripts' Dravik.ResourceManager and the template class its loads hand out.
 #pragma once
 
 namespace engine::lua {

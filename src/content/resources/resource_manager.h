@@ -31,6 +31,7 @@
 #include "engine/scene/template.h"
 
 namespace engine {
+class AnimationClip;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -71,6 +72,11 @@ class ResourceManager {
   static engine::GameObject* LoadAndInstanceInBundle(const std::string& path, const std::string& name,
                                                      engine::Transform* parent);
   static engine::Texture2D* LoadTexture(const std::string& path);
+  // Legacy animation clips (resource_manager_animation.cc): the LoadAsync result when it is a clip,
+  // else null; and VersionManager.PlayAnimation's play with that clip.
+  static engine::AnimationClip* LoadAnimation(const std::string& path);
+  static void PlayAnimation(engine::GameObject* obj, const std::string& animationKey,
+                            const std::string& animationPath, bool ignoreTimeScale);
   static std::string LoadTextAssetBundle(const std::string& filePath, const std::string& textassetName);
 
   static void UnloadAssetbundles();

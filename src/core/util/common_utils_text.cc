@@ -10,7 +10,7 @@
 
 #include "core/base/md5.h"
 #include "core/util/common_utils.h"
-#include "core/util/key_codes.h"
+#include "engine/scene/key_codes.h"
 
 namespace tabla {
 namespace {
@@ -73,7 +73,7 @@ std::int32_t ClampToInt(double value) {
 }  // namespace
 
 int CommonUtils::GetKeyCodeNum(std::string_view key) {
-  return KeyCodeNumber(key);
+  return engine::KeyCodeNumber(key);
 }
 
 std::string CommonUtils::TransformNetSpeedStr(float distance, float time) {

@@ -30,9 +30,10 @@ struct Registry {
   std::vector<std::shared_ptr<Object>> kept;  // objects of bundles unloaded with false
 };
 
+// Never destroyed: bundles held by other statics (the content's package) close after it at exit.
 Registry& State() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string* bytes, std::string* error) {

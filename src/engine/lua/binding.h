@@ -4,6 +4,7 @@
 // engine::lua::Binder       describes classes, functions, enums and delegate types (class_builder.h)
 // engine::lua::Stack<T>     how each C++ type crosses (stack.h, object_stack.h, delegate_stack.h)
 // engine::lua::Function     a Lua function held by C++; Thread a coroutine (function.h)
+// engine::lua::Table        a script's table passed by reference (table.h)
 // engine::lua::Error        a Lua error thrown to C++, with its traceback (error.h)
 #pragma once
 
@@ -15,3 +16,4 @@
 #include "engine/lua/object_stack.h"
 #include "engine/lua/stack.h"
 #include "engine/lua/state.h"
+#include "engine/lua/table.h"

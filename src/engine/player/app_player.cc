@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/animation/animation.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/microphone.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/settings.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 namespace {
@@ -107,6 +109,8 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
   }
   world_ = std::make_unique<World>(world_options);
   RegisterAudioTypes();
+  RegisterAnimationTypes();
+  tween::InstallTweenPhase();
   std::filesystem::path scenes = options_.app / "Scenes";
   world_->scenes().SetSource([scenes](std::string_view name) -> std::optional<std::string> {
     std::string file = std::string(name) + ".scene";

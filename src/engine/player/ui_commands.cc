@@ -9,7 +9,7 @@
 #include "engine/ui/dump/ui_dump.h"
 #include "engine/ui/input/clipboard.h"
 #include "engine/ui/input/ui_camera.h"
-#include "engine/ui/input/ui_key_codes.h"
+#include "engine/scene/key_codes.h"
 
 namespace engine {
 namespace {
@@ -69,7 +69,7 @@ json Ui(const std::string& args) {
   if (sub == "key") {
     std::string name;
     in >> name;
-    int code = ui::KeyCodeOf(name);
+    int code = KeyCodeNumber(name);
     if (code == 0) return Fail("usage: ui key NAME (return, backspace, escape, a..z, 0..9, f1..f15)");
     ui::UICamera::QueueKey(code);
     return {{"ok", true}};

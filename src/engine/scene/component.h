@@ -58,6 +58,10 @@ class Component : public Object {
   virtual void LateUpdate() { base_callback_ran_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The destroy notice: runs for every component that is destroyed, after the OnDestroy calls,
+  // whether or not it ever woke (OnDestroy runs only for components that did), while every component
+  // of the objects that go is still there. For releasing what a component holds in others.
+  virtual void OnTeardown() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
   virtual void OnApplicationQuit() {}

@@ -165,6 +165,14 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 bool GameObject::SendMessage(std::string_view method, const std::string& argument) {
+  return Deliver(method, MessageArgument{&argument, nullptr});
+}
+
+bool GameObject::SendMessage(std::string_view method, Object* argument) {
+  return Deliver(method, MessageArgument{nullptr, argument});
+}
+
+bool GameObject::Deliver(std::string_view method, const MessageArgument& argument) {
   std::vector<Handle<Component>> targets;
   for (auto& c : components_) targets.emplace_back(c.get());
   bool received = false;

@@ -16,6 +16,7 @@ namespace engine {
 class Component;
 class Transform;
 class World;
+struct MessageArgument;
 
 class GameObject final : public Object {
  public:
@@ -80,6 +81,8 @@ class GameObject final : public Object {
   // Calls the method registered under `method` on every component of this object that has one.
   // Returns whether any component received it.
   bool SendMessage(std::string_view method, const std::string& argument);
+  // The same with an engine object as the argument.
+  bool SendMessage(std::string_view method, Object* argument);
 
  private:
   friend class World;
@@ -91,6 +94,7 @@ class GameObject final : public Object {
   GameObject(Key, World& world, std::string name);
 
  private:
+  bool Deliver(std::string_view method, const MessageArgument& argument);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive, bool first_only) const;
 

@@ -85,4 +85,17 @@ GameObject* ResolveReference(const nlohmann::json& value, const FieldContext& co
   return found->gameObject();
 }
 
+Object* ResolveObjectReference(const nlohmann::json& value, const FieldContext& context) {
+  GameObject* object = ResolveReference(value, context);
+  if (!object) return nullptr;
+  auto type = value.find("component");
+  if (type == value.end()) return object;
+  if (!type->is_string()) throw TypeError("a reference's \"component\" must be a type name");
+  Component* component = object->GetComponent(type->get<std::string>());
+  if (!component)
+    throw TypeError(fmt::format("no {} on '{}' in the template", type->get<std::string>(),
+                                value["$ref"].get<std::string>()));
+  return component;
+}
+
 }  // namespace engine

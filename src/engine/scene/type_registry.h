@@ -5,8 +5,9 @@
 //   TypeRegistry::AddAsset<ChannelData>().Field("ChannelID", &ChannelData::ChannelID);
 //
 // A field of type Handle<GameObject> or Handle<SomeComponent> takes {"$ref": "path"}: a path of child
-// names from the root of the template being built ("" is the root itself). Registration is explicit
-// (each layer has a Register...Types function) so that nothing depends on static initialisers.
+// names from the root of the template being built ("" is the root itself). A Handle<Object> field
+// takes the same, with an optional "component" type name to reference a component there. Registration is
+// explicit (each layer has a Register...Types function) so that nothing depends on static initialisers.
 #pragma once
 
 #include <functional>
@@ -37,7 +38,12 @@ struct FieldContext {
 
 using FieldSetter =
     std::function<void(Object& target, const nlohmann::json& value, const FieldContext& context)>;
-using MessageHandler = std::function<void(Component& target, const std::string& argument)>;
+// A message's argument: a text (the platform's messages) or an engine object (tween callbacks).
+struct MessageArgument {
+  const std::string* text = nullptr;
+  Object* object = nullptr;
+};
+using MessageHandler = std::function<void(Component& target, const MessageArgument& argument)>;
 
 struct TypeInfo {
   std::string name;
@@ -56,6 +62,9 @@ struct TypeInfo {
 
 // Resolves {"$ref": path} inside the template being built; throws TypeError when it is missing.
 GameObject* ResolveReference(const nlohmann::json& value, const FieldContext& context);
+// The same for a field of any engine object: {"$ref": path} is the scene object there,
+// {"$ref": path, "component": "TypeName"} its first component of that registered type.
+Object* ResolveObjectReference(const nlohmann::json& value, const FieldContext& context);
 
 template <class T>
 class TypeBuilder {
@@ -88,9 +97,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A message that takes a text; sent with an object it receives the empty text.
   TypeBuilder& Message(std::string method, void (T::*fn)(const std::string&)) {
-    info_.messages[std::move(method)] = [fn](Component& target, const std::string& argument) {
-      (static_cast<T&>(target).*fn)(argument);
+    info_.messages[std::move(method)] = [fn](Component& target, const MessageArgument& argument) {
+      static const std::string empty;
+      (static_cast<T&>(target).*fn)(argument.text ? *argument.text : empty);
+    };
+    return *this;
+  }
+  // A message that takes an engine object; sent with a text it receives null.
+  TypeBuilder& Message(std::string method, void (T::*fn)(Object*)) {
+    info_.messages[std::move(method)] = [fn](Component& target, const MessageArgument& argument) {
+      (static_cast<T&>(target).*fn)(argument.object);
     };
     return *this;
   }
@@ -153,10 +171,12 @@ template <class M>
 void TypeBuilder<T>::Assign(M& out, const nlohmann::json& value, const FieldContext& ctx) {
   if constexpr (IsHandle<M>::value) {
     using U = typename IsHandle<M>::Target;
-    GameObject* object = ResolveReference(value, ctx);
-    if constexpr (std::is_same_v<U, GameObject>) {
-      out = M(object);
+    if constexpr (std::is_same_v<U, Object>) {
+      out = M(ResolveObjectReference(value, ctx));
+    } else if constexpr (std::is_same_v<U, GameObject>) {
+      out = M(ResolveReference(value, ctx));
     } else {
+      GameObject* object = ResolveReference(value, ctx);
       out = M(object ? object->template GetComponent<U>() : nullptr);
     }
   } else {

@@ -18,7 +18,7 @@ namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
 std::vector<FrameHook>& HooksOf(FramePhase phase) {
-  static std::vector<FrameHook> hooks[3];
+  static std::vector<FrameHook> hooks[static_cast<int>(FramePhase::kRender) + 1];
   return hooks[static_cast<int>(phase)];
 }
 }  // namespace
@@ -33,9 +33,9 @@ void World::RunFrameHooks(FramePhase phase) {
     try {
       hook(*this);
     } catch (const std::exception& e) {
-      Log::Exception(e.what(), phase == FramePhase::kFixedStep ? "in the fixed step"
-                               : phase == FramePhase::kInput   ? "in the input phase"
-                                                               : "in the render phase");
+      static constexpr const char* kWhere[] = {"in the fixed step", "in the input phase", "in the tween phase",
+                                               "in the render phase"};
+      Log::Exception(e.what(), kWhere[static_cast<int>(phase)]);
     }
   }
 }
@@ -280,6 +280,8 @@ void World::DestroyImmediate(GameObject* object) {
     if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
   }
+  for (auto& h : components)
+    if (Component* c = h.get()) Guarded(c, "OnTeardown", [c] { c->OnTeardown(); });
   if (!root) return;
   // Collect again: callbacks may have added objects under the ones that go.
   subtree.clear();
@@ -303,6 +305,7 @@ void World::DestroyImmediate(Component* component) {
   component->destroying_ = true;
   EnabledChanged(component);
   if (guard && component->awoken_) Guarded(component, "OnDestroy", [component] { component->OnDestroy(); });
+  if (guard) Guarded(component, "OnTeardown", [component] { component->OnTeardown(); });
   if (!guard) return;
   routines_.StopAll(component);
   UnregisterComponent(component);
@@ -485,6 +488,7 @@ void World::Step() {
   RunFixedUpdates();
   RunFrameHooks(FramePhase::kInput);
   RunPass(kUpdatePass, Component::kLacksUpdate, "Update", [](Component* c) { c->Update(); });
+  RunFrameHooks(FramePhase::kTween);
   routines_.ResumeFrameWaits();
   RunPass(kLateUpdatePass, Component::kLacksLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   RunFrameHooks(FramePhase::kRender);

@@ -3,12 +3,11 @@
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
 // Starts, fixed updates (fixed step, catching up; each step's FixedUpdates followed by the
-// fixed-step hooks), the input phase, Updates, routines
-// (frame waits, then second waits, then conditions), LateUpdates, the render phase, end-of-frame
-// waits, deferred destroys, a pending scene load, then the per-frame input state is cleared.
-// The fixed-step, input and render phases run the hooks that higher engine libraries add (the 3D
-// physics, the UI toolkit's event processing, the cameras); a hook that throws is logged and the
-// frame goes on.
+// fixed-step hooks), the input phase, Updates, the tween phase, routines (frame waits, then
+// second waits, then conditions), LateUpdates, the render phase, end-of-frame waits, deferred
+// destroys, a pending scene load, then the per-frame input state is cleared. The phases run the
+// hooks that higher engine libraries add (the 3D physics, the UI toolkit's event processing, the
+// tweens, the cameras); a hook that throws is logged and the frame goes on.
 //
 // Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
 // sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
@@ -35,7 +34,7 @@ class Component;
 class InputState;
 class SceneManager;
 
-enum class FramePhase { kFixedStep, kInput, kRender };
+enum class FramePhase { kFixedStep, kInput, kTween, kRender };
 using FrameHook = void (*)(World& world);
 
 struct WorldOptions {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/base/number_text.h"
-#include "core/links/ui_links.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/physics/colliders.h"
@@ -13,7 +12,7 @@
 #include "engine/scene/transform.h"
 #include "scenes/colorgame/color_game_cube.h"
 #include "scenes/colorgame/handdrail.h"
-#include "scenes/scene_events.h"
+#include "ui/events/ui_event_handle.h"
 
 namespace tabla {
 namespace {
@@ -164,6 +163,7 @@ std::shared_ptr<ColorGameScene::PhysicsAnimData> ColorGameScene::GetAnimData() c
 }
 
 void ColorGameScene::DoRestar(std::shared_ptr<PhysicsAnimData> data, const std::string& colorList) {
+  if (!uievent) TakeEventHandle();
   std::vector<std::string> names;
   size_t start = 0;
   for (size_t comma; (comma = colorList.find(',', start)) != std::string::npos; start = comma + 1)
@@ -248,16 +248,19 @@ void ColorGameScene::DoReAni() {
   }
   lastAniIdx = k;
   if (n.isCollision) {
-    HandleCollisionEnter();
     n.isCollision = false;
+    ++collision_enters_;
+    if (UIEventHandle* handle = uievent.get()) handle->HandleCollisionEnter();
   }
 }
 
-void ColorGameScene::HandleCollisionEnter() {
-  ++collision_enters_;
-  if (auto* notice = UIEventHandleLink::Get().onCollisionEnter())
-    InvokeEach(*notice, "OnCollisionEnter", std::string("OnCollisionEnter"), gameObject(),
-               static_cast<engine::GameObject*>(nullptr));
+void ColorGameScene::TakeEventHandle() {
+  uievent = gameObject()->GetComponent<UIEventHandle>();
+  if (uievent) return;
+  // Free (disabled), so that the UI event registry may still use it for a registration.
+  UIEventHandle* added = gameObject()->AddComponent<UIEventHandle>();
+  added->set_enabled(false);
+  uievent = added;
 }
 
 void ColorGameScene::SetIsGameRoom(bool isInRoom) {

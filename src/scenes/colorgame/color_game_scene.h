@@ -5,7 +5,7 @@
 // Per physics step: a pending re-skin counts down 0.3 s; timePassed grows; while Playing a frame is
 // recorded and, from 3 s on, the throw is judged once all three dice stopped (End when all lie flat,
 // else Failed); past 15 s it is a FatalError. A replay announces each recorded contact once through
-// the UI event registry's collision notice ("OnCollisionEnter" with the box's object).
+// its UIEventHandle's collision notice ("OnCollisionEnter" with the box's object).
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 namespace tabla {
 
 class ColorGameCube;
+class UIEventHandle;
 class handdrail;
 
 class ColorGameScene final : public engine::Component {
@@ -84,6 +85,9 @@ class ColorGameScene final : public engine::Component {
   bool colorState = false;
   double colorTime = 0;
   bool isReAnimateing = false;
+  // The handle whose collision notice a replay calls; a replay takes the box's own (adding a free
+  // one when the box has none).
+  engine::Handle<UIEventHandle> uievent;
 
  protected:
   void Awake() override { InitScene(); }
@@ -91,7 +95,7 @@ class ColorGameScene final : public engine::Component {
   void Update() override;
 
  private:
-  void HandleCollisionEnter();
+  void TakeEventHandle();
   void ReSkin();
   std::array<ColorGameCube*, 3> Cubes() const;
 

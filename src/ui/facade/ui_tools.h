@@ -9,6 +9,7 @@
 // 0, "" or nothing. The event-registry and keyed-tween members belong to the UI event layer.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/base/vector.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "ui/events/ui_event_registry.h"
 
 namespace engine {
 class ParticleSystem;
@@ -28,6 +30,8 @@ class UIPanel;
 }  // namespace engine
 
 namespace tabla {
+
+class TAnimData;
 
 class UITools {
  public:
@@ -96,6 +100,25 @@ class UITools {
 
   // The object the path reaches from `root`, or null after the invalid-path error.
   static GameObject* WalkPath(const std::string& path, GameObject* root);
+
+  // The event registry (ui/events/ui_event_registry.h) and the keyed tweens and group animations
+  // (ui/tweens/lumeno_tweens.h); defined in ui/facade/ui_tools_events.cc.
+  static inline std::map<int, EvtData>& UIEventHandleMap = UIEventRegistry::Map();
+  static int AddEvtArg(GameObject* root, const std::string& path, const std::string& id, const std::string& evtStr);
+  static int AddEvtArg(GameObject* go, const std::string& id, const std::string& evtStr);
+  static void DelEvtArg(int id);
+  static void DelGameEvtArg(GameObject* go);
+  static float PlayLumenoTween(GameObject* animOwner, const std::string& tweenKey, engine::Transform* target,
+                               float delay);
+  static float PlayLumenoTween(GameObject* animOwner, const std::string& tweenKey, float x, float y, float z,
+                               float delay);
+  static float PlayLumenoTween(GameObject* animOwner, TAnimData* config, float x, float y, float z, float delay);
+  static float GetLumenoTweenTime(const std::string& tweenKey, float delay);
+  static float GetLumenoTweenTime(TAnimData* config, float delay);
+  static float PlayLumenoGroupAnim(const std::string& key, const std::vector<GameObject*>& animOwners,
+                                   const std::vector<engine::Vector3>& targetsWorldPoss, int offset);
+  static float GetLumenoGroupAnimTime(const std::string& key);
+  static int GetLumenoGroupAnimLength(const std::string& key);
 };
 
 template <class T>

@@ -1,6 +1,6 @@
 // UIEventHandler: what a component on a hit object receives from the UI camera. Every component of
 // the object that implements it receives each event, in component order, each one isolated (one
-// that throws is logged and the others still run). Key codes are the engine's numbers (ui_key_codes.h).
+// that throws is logged and the others still run). Key codes are the engine's numbers (engine/scene/key_codes.h).
 #pragma once
 
 #include <string>

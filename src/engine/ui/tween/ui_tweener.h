@@ -211,6 +211,7 @@ T* UITweener::Begin(GameObject* go, float duration) {
   tween->factor_ = 0;
   tween->direction_ = 1;
   tween->style = Style::Once;
+  tween->onFinished.clear();
   tween->set_enabled(true);
   return tween;
 }

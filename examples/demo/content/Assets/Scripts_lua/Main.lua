@@ -2,6 +2,7 @@
 local log = Logger.Infor
 local frames = 0
 local ESCAPE = "demo.escape"
+local ui_demo = require("UIEventsDemo")
 
 LuaAPI = { Tcp = {}, Http = {}, Native = {}, UI = {} }
 
@@ -132,6 +133,8 @@ function Main()
   VersionManager.InitDownloadStatusAndCallBack()
   log(string.format("demo content: core %s, extras %s", tostring(VersionManager.GetDownloadProgress("core")),
     tostring(VersionManager.GetDownloadProgress("extras"))))
+  InputManager.Instance:RegisterKey("t", ui_demo.PAUSE_KEY)
+  ui_demo.start()
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
@@ -176,6 +179,8 @@ function LuaAPI.Native.OnNotify(id, arg)
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
+  elseif id == ui_demo.PAUSE_KEY then
+    ui_demo.pause()
   elseif id == VOICE_KEY and not voice.recording then
     start_voice()
   elseif id == "OnRecordingFinish" then
@@ -185,6 +190,7 @@ end
 
 function LuaAPI.UI.OnEvent(id, a, b, c)
   log("demo LuaAPI.UI.OnEvent " .. tostring(id))
+  ui_demo.on_event(id, a, b, c)
 end
 
 function LuaAPI.UI.OnNotify(id, a, b)

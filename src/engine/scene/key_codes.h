@@ -4,11 +4,14 @@
 // 256, arrows 273 to 276, F1 282, modifiers 303 to 313, mouse buttons 323 to 329).
 #pragma once
 
+#include <string>
 #include <string_view>
 
-namespace tabla {
+namespace engine {
 
 // 0 for an unknown name.
 int KeyCodeNumber(std::string_view name);
+// The input name of a key code ("none" for 0 and for numbers no key has).
+std::string KeyCodeName(int code);
 
-}  // namespace tabla
+}  // namespace engine

@@ -1,9 +1,9 @@
-#include "core/util/key_codes.h"
+#include "engine/scene/key_codes.h"
 
 #include <string>
 #include <unordered_map>
 
-namespace tabla {
+namespace engine {
 namespace {
 
 using Table = std::unordered_map<std::string, int>;
@@ -39,12 +39,25 @@ Table Build() {
   return t;
 }
 
+const Table& KeyTable() {
+  static const Table table = Build();
+  return table;
+}
+
 }  // namespace
 
 int KeyCodeNumber(std::string_view name) {
-  static const Table table = Build();
+  const Table& table = KeyTable();
   auto it = table.find(std::string(name));
   return it == table.end() ? 0 : it->second;
 }
 
-}  // namespace tabla
+std::string KeyCodeName(int code) {
+  if (code == 0) return "none";
+  // Several names may share a code in principle; the table has one per code, so any match serves.
+  for (const auto& [name, value] : KeyTable())
+    if (value == code) return name;
+  return "none";
+}
+
+}  // namespace engine
