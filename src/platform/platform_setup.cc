@@ -8,6 +8,7 @@
 #include "engine/java/answers.h"
 #include "engine/java/declarations.h"
 #include "engine/scene/application.h"
+#include "engine/scene/type_registry.h"
 #include "engine/sdk/attribution.h"
 #include "platform/native/java_call.h"
 #include "platform/native/native_utils.h"
@@ -16,6 +17,9 @@
 #include "platform/sdk/bugly_toolkit.h"
 #include "platform/sdk/other_wrappers.h"
 #include "platform/sdk_utils.h"
+#include "platform/services/apple.h"
+#include "platform/services/ipush.h"
+#include "platform/services/kestro_gps_server.h"
 #include "platform/tovenkit/tovenkit.h"
 
 namespace tabla {
@@ -79,6 +83,9 @@ void RegisterPlatformTypes() {
   Tovenkit::RegisterType();
   engine::sdk::AttributionComponent::RegisterType();
   AdjustComponent::RegisterType();
+  Apple::RegisterType();
+  IPush::RegisterType();
+  engine::TypeRegistry::AddComponent<KestroGPSServer>();
 }
 
 void InstallPlatformLinks() {

@@ -13,7 +13,7 @@
 namespace engine::java {
 bool IsSecretKey(std::string_view key) {
   for (std::string_view secret :
-       {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret"})
+       {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret", "fcmToken"})
     if (key == secret) return true;
   return false;
 }
