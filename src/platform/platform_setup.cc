@@ -15,6 +15,8 @@
 #include "platform/native/sdk_mgr.h"
 #include "platform/sdk/adjust_toolkit.h"
 #include "platform/sdk/bugly_toolkit.h"
+#include "platform/sdk/firebase_utils.h"
+#include "platform/sdk/iap_manager.h"
 #include "platform/sdk/other_wrappers.h"
 #include "platform/sdk_utils.h"
 #include "platform/services/apple.h"
@@ -85,6 +87,7 @@ void RegisterPlatformTypes() {
   AdjustComponent::RegisterType();
   Apple::RegisterType();
   IPush::RegisterType();
+  IAPManager::RegisterType();
   engine::TypeRegistry::AddComponent<KestroGPSServer>();
 }
 

@@ -2,6 +2,15 @@
 
 #include "engine/assets/texture.h"
 #include "engine/lua/binding.h"
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/base/script_value.h"
+#include "platform/sdk/firebase_message_util.h"
+#include "platform/sdk/firebase_utils.h"
+#include "platform/sdk/iap_manager.h"
+#include "platform/sdk/lumeno_analyse_system.h"
 #include "platform/services/apple.h"
 #include "platform/services/kestro_gps_server.h"
 #include "platform/services/zxing_tools.h"
@@ -60,12 +69,86 @@ void BindApple(lua::Binder& bind) {
       .Method<&AppleToolkit::ToLogin>("ToLogin");
 }
 
+// FirebaseLogEvent's value: a text takes the text overload, an integral number in range the
+// integer one, any other number the float one.
+void LogEventValue(const std::string& name, const std::string& group, const ScriptValue& value) {
+  if (const std::string* text = value.text()) {
+    FirebaseUtils::FirebaseLogEvent(name, group, *text);
+    return;
+  }
+  std::optional<double> number = value.number();
+  if (!number) throw std::invalid_argument("FirebaseLogEvent: the value is a text or a number");
+  if (std::trunc(*number) == *number && *number >= std::numeric_limits<int>::min() &&
+      *number <= std::numeric_limits<int>::max()) {
+    FirebaseUtils::FirebaseLogEvent(name, group, static_cast<int>(*number));
+  } else {
+    FirebaseUtils::FirebaseLogEvent(name, group, static_cast<float>(*number));
+  }
+}
+
+void BindAppPlatform(lua::Binder& bind) {
+  using F = FirebaseUtils;
+  bind.Class<DynamicLinkComponents>("DynamicLinkComponents").Method<&DynamicLinkComponents::ToJson>("ToJson");
+  bind.Class<F>("FirebaseUtils")
+      .StaticProperty<&F::Instance>("Instance")
+      .StaticField<&F::isSuccess>("isSuccess")
+      .Method<&F::CreateDynamicLinkComponents>("CreateDynamicLinkComponents")
+      .Method<lua::Select<void(const std::string&)>(&F::CreateAndDisplayShortLinkAsync),
+              lua::Select<void(const DynamicLinkComponents&, const std::string&)>(&F::CreateAndDisplayShortLinkAsync)>(
+          "CreateAndDisplayShortLinkAsync")
+      .StaticMethod<&F::FirebaseLoginEvent>("FirebaseLoginEvent")
+      .StaticMethod<&F::FirebaseSignUpEvent>("FirebaseSignUpEvent")
+      .StaticMethod<&LogEventValue>("FirebaseLogEvent")
+      .StaticMethod<&F::LogEvent>("LogEvent")
+      .StaticMethod<&F::FirebaseCharge>("FirebaseCharge")
+      .StaticMethod<&F::SetUserId>("SetUserId")
+      .StaticMethod<&F::FirebaseSubrise>("FirebaseSubrise");
+  using M = FirebaseMessageUtil;
+  bind.Class<M>("FirebaseMessageUtil")
+      .StaticProperty<&M::Instance>("Instance")
+      .Field<&M::isSuccess>("isSuccess")
+      .Field<&M::fcmAppid>("fcmAppid")
+      .Field<&M::fcmToken>("fcmToken")
+      .Method<&M::InitializeFirebase>("InitializeFirebase")
+      .Method<&M::RemoveFirebase>("RemoveFirebase")
+      .Method<&M::EquipmentPost>("EquipmentPost")
+      .Method<&M::SubscribeTopic>("SubscribeTopic")
+      .Method<&M::GetToLowerLanguage>("GetToLowerLanguage")
+      .Method<&M::GetToUpperCountry>("GetToUpperCountry");
+}
+
+void BindPurchases(lua::Binder& bind) {
+  using I = IAPManager;
+  bind.Class<I>("IAPManager")
+      .StaticProperty<&I::Instance>("Instance")
+      .Method<lua::Select<void(const std::string&)>(&I::IAPInit),
+              lua::Select<void(const std::string&, const std::string&)>(&I::IAPInit)>("IAPInit")
+      .Method<&I::IAPPay>("IAPPay")
+      .Method<&I::ConsumeProduct>("ConsumeProduct")
+      .Method<&I::QueryPurchases>("QueryPurchases")
+      .Method<&I::RefreshLocalPurchases>("RefreshLocalPurchases")
+      .Method<&I::IAPList>("IAPList")
+      .Method<&I::IAPVivoPay>("IAPVivoPay");
+}
+
+void BindAnalytics(lua::Binder& bind) {
+  using A = Lumeno::Rumtime::LumenoAnalyse::LumenoAnalyseSystem;
+  bind.Class<A>("Lumeno.Rumtime.LumenoAnalyse.LumenoAnalyseSystem")
+      .StaticMethod<&A::GetInstance>("GetInstance")
+      .StaticMethod<lua::Select<void(const std::string&)>(&A::SetAppEventReportUrlDic)>("SetAppEventReportUrlDic")
+      .StaticMethod<lua::Select<void(const std::string&)>(&A::ReportEvent)>("ReportEvent")
+      .StaticMethod<&A::RetryReportCachedEvents>("RetryReportCachedEvents");
+}
+
 }  // namespace
 
 void BindServices(lua::Binder& bind) {
   BindLocation(bind);
   BindQr(bind);
   BindApple(bind);
+  BindAppPlatform(bind);
+  BindPurchases(bind);
+  BindAnalytics(bind);
 }
 
 }  // namespace tabla

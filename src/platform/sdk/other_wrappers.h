@@ -1,5 +1,4 @@
-// The app-platform (FirebaseUtils) and social-network (FBToolKit) wrappers as far as this host has
-// them: their start-up, pause and the calls other layers make are journaled (kind "sdk") and logged.
+// The social-network (FBToolKit) wrapper as far as this host has it: their start-up, pause and the calls other layers make are journaled (kind "sdk") and logged.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,11 +12,6 @@ namespace tabla {
 void RecordWrapperCall(const char* wrapper, const std::string& method,
                        nlohmann::ordered_json args = nlohmann::ordered_json::array(),
                        const std::string& shown = "");
-
-class FirebaseUtils final : public SDKBehaviour<FirebaseUtils> {
- public:
-  void OnInit() override { RecordWrapperCall("FirebaseUtils", "OnInit"); }
-};
 
 class FBToolKit final : public SDKBehaviour<FBToolKit> {
  public:
