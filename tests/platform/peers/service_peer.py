@@ -152,8 +152,13 @@ class Handler(BaseHTTPRequestHandler):
             self.answer(200, {"ok": True})
 
 
+class Server(ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # clients that were killed mid-request
+
+
 port = int(sys.argv[1]) if len(sys.argv) > 1 else 0
-server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+server = Server(("127.0.0.1", port), Handler)
 server.daemon_threads = True
 say_line = "peer listening http=%d" % server.server_address[1]
 sys.stdout.write(say_line + "\n")
