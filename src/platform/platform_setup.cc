@@ -17,7 +17,8 @@
 #include "platform/sdk/bugly_toolkit.h"
 #include "platform/sdk/firebase_utils.h"
 #include "platform/sdk/iap_manager.h"
-#include "platform/sdk/other_wrappers.h"
+#include "platform/sdk/fb_toolkit.h"
+#include "platform/sdk/fb_wrapper.h"
 #include "platform/sdk_utils.h"
 #include "platform/services/apple.h"
 #include "platform/services/ipush.h"
@@ -86,6 +87,7 @@ void RegisterPlatformTypes() {
   engine::sdk::AttributionComponent::RegisterType();
   AdjustComponent::RegisterType();
   Apple::RegisterType();
+  FBWrapper::RegisterType();
   IPush::RegisterType();
   IAPManager::RegisterType();
   engine::TypeRegistry::AddComponent<KestroGPSServer>();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/base/script_value.h"
+#include "platform/sdk/fb_toolkit.h"
 #include "platform/sdk/firebase_message_util.h"
 #include "platform/sdk/firebase_utils.h"
 #include "platform/sdk/iap_manager.h"
@@ -67,6 +68,40 @@ void BindApple(lua::Binder& bind) {
       .StaticMethod<&AppleToolkit::IsSupportSignIn>("IsSupportSignIn")
       .StaticMethod<&AppleToolkit::Login>("Login")
       .Method<&AppleToolkit::ToLogin>("ToLogin");
+}
+
+void BindSocial(lua::Binder& bind) {
+  using F = FBToolKit;
+  bind.Class<F>("FBToolKit")
+      .StaticProperty<&F::Instance>("Instance")
+      .StaticField<&F::facebookInitint>("facebookInitint")
+      .Method<&F::OnInit>("OnInit")
+      .StaticMethod<&F::FacebookInit>("FacebookInit")
+      .StaticMethod<&F::FacebookActivateApp>("FacebookActivateApp")
+      .Method<&F::FacebookLogin>("FacebookLogin")
+      .Method<&F::FacebookRefreshAccessToken>("FacebookRefreshAccessToken")
+      .Method<&F::FacebookFeedShare>("FacebookFeedShare")
+      .Method<&F::FacebookPostToWall>("FacebookPostToWall")
+      .Method<&F::FacebookUploadImage>("FacebookUploadImage")
+      .Method<&F::FacebookShareWithFriends>("FacebookShareWithFriends")
+      .Method<&F::FacebookGetProfilePic>("FacebookGetProfilePic")
+      .Method<&F::FacebookGetUserDetails>("FacebookGetUserDetails")
+      .Method<&F::FacebookLogout>("FacebookLogout")
+      .Method<&F::FacebookLogPurchase>("FacebookLogPurchase")
+      .Method<lua::Select<void(float, const std::string&)>(&F::FacebookLogAppEvent),
+              [](F&, const std::string& name, float value, const std::string& params) {
+                F::FacebookLogAppEvent(name, value, params);
+              }>("FacebookLogAppEvent")
+      .Method<&F::LogCompleteRegistrationEvent>("LogCompleteRegistrationEvent")
+      .Method<&F::FacebookInviteApp>("FacebookInviteApp")
+      .Method<&F::FacebookAppLink>("FacebookAppLink")
+      .Method<&F::FacebookDeferredAppLinkData>("FacebookDeferredAppLinkData")
+      .Method<&F::FacebookDelAppRequest>("FacebookDelAppRequest")
+      .StaticMethod<&F::InitFacebookShare>("InitFacebookShare")
+      .Method<&F::FacebookImageShare>("FacebookImageShare")
+      .Method<&F::FacebookLocalImageShare>("FacebookLocalImageShare")
+      .Method<&F::FacebookVideoShare>("FacebookVideoShare")
+      .Method<&F::FacebookTextShare>("FacebookTextShare");
 }
 
 // FirebaseLogEvent's value: a text takes the text overload, an integral number in range the
@@ -146,6 +181,7 @@ void BindServices(lua::Binder& bind) {
   BindLocation(bind);
   BindQr(bind);
   BindApple(bind);
+  BindSocial(bind);
   BindAppPlatform(bind);
   BindPurchases(bind);
   BindAnalytics(bind);
