@@ -5,10 +5,15 @@
 //                path (send queue, framing, send thread, dev server, receive thread, event queue,
 //                TickClient every 1 ms, handler) beside a minimal client and server doing the same
 //                framed, encrypted echo over plain blocking sockets
-//   http_get     1,000 small GETs to a local server through CorvanaHttpClient (4 at a time, results
-//                delivered once per frame) beside the same GETs with libcurl's multi interface, also 4
-//                at a time, with the same request headers (Accept-Encoding of every decoder libcurl
-//                has, no User-Agent), so both sides get the same compressed replies
+//   http_get     1,000 small GETs to a local server through CorvanaHttpClient (4 at a time, each
+//                result delivered at the next frame, frames running as soon as one is there, as in a
+//                running game) beside the same GETs with libcurl's multi interface, also 4 at a
+//                time, with the same request headers (Accept-Encoding of every decoder libcurl has,
+//                no User-Agent), so both sides get the same replies (uncompressed: the dev server
+//                compresses no reply this small). BM_NetLockstep/http_get runs the host's side
+//                under the virtual clock's lockstep, where a frame waits for every request of the
+//                one before: the 4 then go in batches that wait for their slowest, not at libcurl's
+//                concurrency, so it has no goal
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -201,12 +206,14 @@ BENCHMARK(BM_Baseline_echo)->Name("BM_Baseline/echo")->Unit(benchmark::kMillisec
 
 // --- http_get
 
-void BM_Net_http_get(benchmark::State& state) {
+void HttpGets(benchmark::State& state, bool lockstep) {
   Quiet();
   tabla::devserver::HttpSide http_side;
   http_side.Start(0);
   const std::string url = "http://127.0.0.1:" + std::to_string(http_side.port()) + "/hello";
+  // The virtual clock spares the frames their sleep; the lockstep is its own choice.
   engine::World world(engine::WorldOptions{.virtual_clock = true});
+  world.web().SetLockstep(lockstep);
   tabla::net::CorvanaHttpClient::Destroy();
   auto* http = tabla::net::CorvanaHttpClient::getInstance();
   long results = 0;
@@ -233,7 +240,19 @@ void BM_Net_http_get(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kGets);
   tabla::net::CorvanaHttpClient::Destroy();
 }
+
+void BM_Net_http_get(benchmark::State& state) {
+  HttpGets(state, false);
+}
 BENCHMARK(BM_Net_http_get)->Name("BM_Net/http_get")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NetLockstep_http_get(benchmark::State& state) {
+  HttpGets(state, true);
+}
+BENCHMARK(BM_NetLockstep_http_get)
+    ->Name("BM_NetLockstep/http_get")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 size_t Discard(char*, size_t size, size_t count, void*) {
   return size * count;

@@ -8,9 +8,6 @@
 // into the player's clip, beside BM_Baseline/decode/wb: speexdec --no-enh on speexenc's file. Wall
 // time; the counter "rtf" is seconds of audio per second.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <memory>
@@ -27,10 +24,9 @@
 #include "engine/base/log.h"
 #include "engine/player/app_player.h"
 #include "engine/scene/world.h"
+#include "spawn.h"
 #include "voice/microphone_input_device.h"
 #include "voice/microphone_manager.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,20 +44,7 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"nb", 8000, 1, "-n"}, {"wb", 16000, 2, "-w"}, {"uwb", 32000, 3, "-u"}};
 
-bool Spawn(std::vector<std::string> argv) {
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using tabla::bench::Spawn;
 
 // 60 s of the tests' signal at the mode's rate (4 s from the peer, repeated); empty on failure.
 std::filesystem::path SignalWav(const Mode& mode) {

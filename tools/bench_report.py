@@ -24,6 +24,11 @@ GOALS = {
     "BM_Net/aes_framing": 1.25,
     # At least 0.9 times libcurl's throughput: at most 1/0.9 of its time.
     "BM_Net/http_get": 1 / 0.9,
+    "BM_FixedWorld/step/10": 1.5,
+    "BM_FixedWorld/step/100": 1.5,
+    # At least 0.8 times the speed of Info-ZIP's unzip and zip.
+    "BM_Zip/unpack_1000x16KB": 1 / 0.8,
+    "BM_Zip/pack_1000x16KB": 1 / 0.8,
     "BM_UIPanel/fill_2000": 3.0,
     "BM_UICamera/hit_1000": 2.0,
 }

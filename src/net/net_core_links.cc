@@ -18,6 +18,9 @@ class ConnectionLink final : public TcpClientLink {
 class HttpLink final : public CorvanaHttpClientLink {
  public:
   void releaseMessage() override { net::CorvanaHttpClient::Instance()->releaseMessage(); }
+  engine::Routine request(std::string id, std::shared_ptr<engine::WebRequest> www, bool isByte) override {
+    return net::CorvanaHttpClient::Instance()->request(std::move(id), std::move(www), isByte);
+  }
 };
 
 void RelayPacket(const std::shared_ptr<tcp::InputPacket>& packet) {

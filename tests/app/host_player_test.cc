@@ -143,9 +143,11 @@ TEST_F(HostPlayerTest, KeysAndDialogButtonsComeFromStandardInput) {
 
 TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFailure) {
   std::string out;
-  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all",
-                After("游戏开始运行", "ui dump UIRoot/Loading\\(Clone\\)/ContentPanel") + "; sleep 0.5; echo quit", &out),
-            0);
+  ASSERT_EQ(
+      Run("--platform desktop --virtual-clock --seconds 600 --log-all",
+          After("游戏开始运行", "ui dump UIRoot/Loading\\(Clone\\)/ContentPanel") + "; sleep 0.5; echo quit",
+          &out),
+      0);
   nlohmann::json dump;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);)
@@ -159,9 +161,10 @@ TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFai
 
   // Without the scripts the start-up fails; a click on the dialog's Confirm ends the player.
   std::filesystem::create_directories(dir / "nocontent");
-  WriteFile(dir / "settings.json",
-            R"({"player": {"firstScene": "Init"}, "content": {"folder": ")" + (dir / "nocontent").string() + R"("}})");
-  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all --settings " + (dir / "settings.json").string(),
+  WriteFile(dir / "settings.json", R"({"player": {"firstScene": "Init"}, "content": {"folder": ")" +
+                                       (dir / "nocontent").string() + R"("}})");
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all --settings " +
+                    (dir / "settings.json").string(),
                 After("[Dialog InitFaild]", "ui click UIRoot/LocalTipsPanel\\(Clone\\)/Confirm"), &out),
             0);
   EXPECT_TRUE(Has(out, R"({"hit":"UIRoot/LocalTipsPanel(Clone)/Confirm","ok":true)")) << out;
@@ -180,12 +183,35 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
                                  R"(, "hotUpdateURLHost": "127.0.0.1:)" + std::to_string(http) + R"("}})");
   std::string out;
   ASSERT_EQ(Run("--platform desktop --seconds 30 --log-all --settings " + (dir / "settings.json").string(),
-                After("demo LuaAPI.Http.OnNotify", "quit"), &out),
+                After("demo LuaAPI.Http.OnNotify SendLog", "quit"), &out),
             0);
-  for (const char* line :
-       {"demo: got a 16-byte key, encryption on", "demo echo 1: hello 1 \\x00\\xFF",
-        "demo echo 3: hello 3 \\x00\\xFF", "demo LuaAPI.Http.OnNotify demo.hello hello from devserver"})
+  const std::string hello = "http://127.0.0.1:" + std::to_string(http) + "/hello";
+  for (const std::string& line :
+       {std::string("demo: got a 16-byte key, encryption on"), std::string("demo echo 1: hello 1 \\x00\\xFF"),
+        std::string("demo echo 3: hello 3 \\x00\\xFF"),
+        std::string("demo LuaAPI.Http.OnNotify demo.hello hello from devserver"),
+        "demo LuaAPI.OnTextDownload " + hello + " 2"})
     EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  // The dev server echoes the upload's one section: field "txt", the day file's name, its length.
+  EXPECT_TRUE(std::regex_search(out, std::regex("demo LuaAPI.Http.OnNotify SendLog txt \\d{8} [1-9]\\d*\n")))
+      << out;
+  // The logic log of the run: the day's file holds a time line and the script's line, and the hour
+  // index has today with an hour in it.
+  std::string index;
+  ASSERT_EQ(RunPython(R"(
+import json, os, sys, time
+folder = sys.argv[1]
+index = json.load(open(os.path.join(folder, "AllLogFileRecord")))
+today = time.strftime("%Y%m%d")
+lines = open(os.path.join(folder, today), encoding="utf-8").read().splitlines()
+assert len(index[today]) >= 1, index
+assert lines[0].count(":") == 2 and len(lines[0]) == 8, lines
+assert any(l.startswith("demo Main: scripts started, start ") for l in lines), lines
+print("ok")
+)",
+                      {(dir / "cache/dravik/LogicLog").string()}, &index),
+            0);
+  EXPECT_EQ(index, "ok\n");
   EXPECT_FALSE(Has(out, "[error]")) << out;
   EXPECT_FALSE(Has(out, "demo-key-0123456")) << "the key is never logged";
 }

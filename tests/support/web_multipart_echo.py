@@ -3,7 +3,10 @@
 usage: web_multipart_echo.py PORT_FILE
 Listens on a free port, writes the port number to PORT_FILE (atomically), serves a single request
 and exits (or exits after 30 seconds without one). The reply is JSON:
-  {"content_type": ..., "parts": [{"name", "filename", "content_type", "data_hex"}, ...]}
+  {"content_type": ..., "parts": [{"name", "filename", "content_type", "data_hex"}, ...],
+   "raw_parts": [hex of each part's bytes between its headers and the next boundary, ...]}
+The raw parts are cut at the boundary alone, for sections whose own content type the email parser
+reads as something else (a section typed "multipart/form-data" is parsed as a nested multipart).
 """
 
 import email.parser
@@ -30,7 +33,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "content_type": part.get("Content-Type"),
                 "data_hex": payload.hex(),
             })
-        reply = json.dumps({"content_type": content_type, "parts": parts}).encode()
+        boundary = message.get_param("boundary").encode("latin-1")
+        raw_parts = []
+        for segment in body.split(b"--" + boundary)[1:-1]:
+            raw_parts.append(segment[segment.index(b"\r\n\r\n") + 4:-2].hex())
+        reply = json.dumps({"content_type": content_type, "parts": parts, "raw_parts": raw_parts}).encode()
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(reply)))

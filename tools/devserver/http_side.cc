@@ -2,10 +2,34 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace tabla::devserver {
+namespace {
+
+// Bodies shorter than this go out uncompressed, as web servers and CDNs do with a minimum length:
+// a reply that fits in one packet gains nothing from compression, and compressing it costs more
+// than serving it.
+constexpr size_t kCompressMinBytes = 1024;
+
+// Sets the reply's body. A body below the threshold is served with its length through a content
+// provider, which the server sends as it stands whatever the client accepts.
+void SetBody(httplib::Response& res, std::string body, const std::string& content_type) {
+  if (body.size() >= kCompressMinBytes) {
+    res.set_content(std::move(body), content_type);
+    return;
+  }
+  const size_t length = body.size();
+  res.set_content_provider(length, content_type,
+                           [body = std::move(body)](size_t offset, size_t n, httplib::DataSink& sink) {
+                             return sink.write(body.data() + offset, std::min(n, body.size() - offset));
+                           });
+}
+
+}  // namespace
 
 struct HttpSide::Impl {
   httplib::Server server;
@@ -20,25 +44,33 @@ HttpSide::HttpSide() : impl_(std::make_unique<Impl>()) {
   // per request is quicker on loopback.
   s.set_keep_alive_max_count(1);
   s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("hello from devserver", "text/plain");
+    SetBody(res, "hello from devserver", "text/plain");
   });
   s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
     const size_t q = req.target.find('?');
-    res.set_content(q == std::string::npos ? std::string() : req.target.substr(q + 1), "text/plain");
+    SetBody(res, q == std::string::npos ? std::string() : req.target.substr(q + 1), "text/plain");
   });
   s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(req.body, req.has_header("Content-Type") ? req.get_header_value("Content-Type").c_str()
-                                                             : "application/octet-stream");
+    if (req.is_multipart_form_data()) {  // httplib takes the sections out of the body
+      std::string parts;
+      for (const auto& [name, part] : req.files)
+        parts += name + " " + part.filename + " " + std::to_string(part.content.size()) + "\n" + part.content;
+      SetBody(res, std::move(parts), "text/plain");
+      return;
+    }
+    SetBody(
+        res, req.body,
+        req.has_header("Content-Type") ? req.get_header_value("Content-Type") : "application/octet-stream");
   });
   s.Get("/download", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Disposition", "attachment; filename=\"payload.bin\"");
-    res.set_content("payload", "application/octet-stream");
+    SetBody(res, "payload", "application/octet-stream");
   });
   s.Get("/redirect",
         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 302); });
   s.Get(R"(/status/(\d{3}))", [](const httplib::Request& req, httplib::Response& res) {
     res.status = std::stoi(req.matches[1]);
-    res.set_content("status " + std::string(req.matches[1]), "text/plain");
+    SetBody(res, "status " + std::string(req.matches[1]), "text/plain");
   });
 }
 

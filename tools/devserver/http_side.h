@@ -1,11 +1,13 @@
 // HttpSide: the dev server's HTTP answers on 127.0.0.1, for the demo and the benchmarks:
 //   GET  /hello            "hello from devserver" (text/plain)
 //   GET  /echo?...         the query text as the body
-//   POST /echo             the request body, with its content type
+//   POST /echo             the request body, with its content type; a multipart form as each
+//                          section's "name filename length" line and its bytes
 //   GET  /download         "payload" as an attachment (Content-Disposition)
 //   HEAD|GET /redirect     302 to /hello
 //   GET  /status/<code>    that status with the body "status <code>"
-// Stop() (also by the destructor) stops the server and joins its thread.
+// Bodies under 1 KB go out uncompressed whatever the client accepts; larger text bodies are
+// compressed as the client asks. Stop() (also by the destructor) stops the server and joins its thread.
 #pragma once
 
 #include <memory>

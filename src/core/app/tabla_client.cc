@@ -15,6 +15,7 @@
 #include "core/links/content_links.h"
 #include "core/links/net_links.h"
 #include "core/links/ui_links.h"
+#include "core/logs/game_log_util.h"
 #include "core/lua/lua_module.h"
 #include "core/util/common_utils.h"
 #include "engine/base/log.h"
@@ -240,6 +241,7 @@ void TablaClient::OnDestroy() {
     if (fsm_) fsm_->Release();
   });
   GuardStep("TcpClient.disConnect", [] { TcpClientLink::Get().disConnect(); });
+  GuardStep("GameLogUtil.CloseLogFile", [] { GameLogUtil::CloseLogFile(); });
   const std::vector<ISDKBehaviour*> wrappers = sdkBehaviourObjs_;
   for (ISDKBehaviour* wrapper : wrappers) GuardStep("SDK OnDestroy", [wrapper] { wrapper->OnDestroy(); });
 }

@@ -5,11 +5,17 @@
 // layer is installed. Defaults: nothing to tick, nothing to deliver.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/base/link.h"
 #include "engine/base/delegate.h"
+#include "engine/scene/routine.h"
+
+namespace engine {
+class WebRequest;
+}
 
 namespace tabla {
 
@@ -34,6 +40,9 @@ class CorvanaHttpClientLink : public Link<CorvanaHttpClientLink> {
  public:
   // Delivers the queued HTTP results to the handlers.
   virtual void releaseMessage() {}
+  // CorvanaHttpClient.request(id, www, isByte), not started: sends `www` and queues its result under
+  // `id`. The default ends at once without sending.
+  virtual engine::Routine request(std::string id, std::shared_ptr<engine::WebRequest> www, bool isByte);
 
   // (request id, text result)
   static inline engine::Delegate<void(const std::string& id, const std::string& json)> ReceiveHttpHandler;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,8 +60,9 @@ class NativeUtilsLink : public Link<NativeUtilsLink> {
   // NativeUtils.CallBackToLua: the map as a JSON object in insertion order to the scripts' native
   // events. Never throws.
   virtual void CallBackToLua(const NativeEventArgs& args) { (void)args; }
-  // Bytes free on the device; throws what the platform throws.
-  virtual std::int64_t GetFreeDiskSpace() { return std::numeric_limits<std::int64_t>::max(); }
+  // Bytes free on the device; throws what the platform throws. The default answers from the file
+  // system holding the persistent data folder.
+  virtual std::int64_t GetFreeDiskSpace();
   // The system settings screen; never throws (a failure is logged).
   virtual void OpenSysSetting() {}
   // This app's page in the system settings; throws what the platform throws.

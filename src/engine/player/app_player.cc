@@ -11,6 +11,7 @@
 #include "engine/audio/speaker.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/player/platform_commands.h"
 #include "engine/lua/interrupt.h"
 #include "engine/player/command_table.h"
@@ -95,6 +96,10 @@ AppPlayer::AppPlayer(PlayerOptions options) : options_(std::move(options)) {
     if (max_bytes < 0)
       throw PlayerError(fmt::format("settings: web.maxResponseBytes must not be negative (it is {})", max_bytes));
     world_options.web.max_response_bytes = static_cast<std::uint64_t>(max_bytes);
+    // The process-wide generator is seeded from the clock; a fixed seed (the setting, or 0 under the
+    // virtual clock) makes runs repeat exactly.
+    if (settings.Has("player.randomSeed") || options_.virtual_clock)
+      Random::InitState(static_cast<int>(settings.GetInt("player.randomSeed", 0)));
     Microphone::ConfigureFromSettings(settings, options_.app);
     Speaker::ConfigureFromSettings(settings, options_.data);
   } catch (const SettingsError& e) {

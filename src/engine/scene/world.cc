@@ -18,7 +18,7 @@ namespace {
 World* current_world = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 50;
 std::vector<FrameHook>& HooksOf(FramePhase phase) {
-  static std::vector<FrameHook> hooks[2];
+  static std::vector<FrameHook> hooks[3];
   return hooks[static_cast<int>(phase)];
 }
 }  // namespace
@@ -33,7 +33,9 @@ void World::RunFrameHooks(FramePhase phase) {
     try {
       hook(*this);
     } catch (const std::exception& e) {
-      Log::Exception(e.what(), phase == FramePhase::kInput ? "in the input phase" : "in the render phase");
+      Log::Exception(e.what(), phase == FramePhase::kFixedStep ? "in the fixed step"
+                               : phase == FramePhase::kInput   ? "in the input phase"
+                                                               : "in the render phase");
     }
   }
 }
@@ -56,6 +58,7 @@ World::World(WorldOptions options)
 
 World::~World() {
   Shutdown();
+  services_.clear();
   routines_.StopEverything();
   web_scope_.reset();
   web_.reset();
@@ -440,6 +443,7 @@ void World::RunFixedUpdates() {
     time_.fixed_time = FrameTime::ToSeconds(time_.fixed_ticks);
     time_.in_fixed_step = true;
     RunPass(kFixedUpdatePass, Component::kLacksFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    RunFrameHooks(FramePhase::kFixedStep);
     time_.in_fixed_step = false;
     ++steps;
   }

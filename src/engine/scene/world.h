@@ -2,11 +2,13 @@
 // routines, and receives work from other threads.
 //
 // One frame, in order: posted tasks and messages from other threads, finished web requests, pending
-// Starts, fixed updates (fixed step, catching up), the input phase, Updates, routines
+// Starts, fixed updates (fixed step, catching up; each step's FixedUpdates followed by the
+// fixed-step hooks), the input phase, Updates, routines
 // (frame waits, then second waits, then conditions), LateUpdates, the render phase, end-of-frame
 // waits, deferred destroys, a pending scene load, then the per-frame input state is cleared.
-// The input and render phases run the hooks that higher engine libraries add (the UI toolkit's
-// event processing, the cameras); a hook that throws is logged and the frame goes on.
+// The fixed-step, input and render phases run the hooks that higher engine libraries add (the 3D
+// physics, the UI toolkit's event processing, the cameras); a hook that throws is logged and the
+// frame goes on.
 //
 // Under the virtual clock the world's web requests run in lockstep (web_request_service.h): a request
 // sent in one frame is delivered in the next, which waits for it, so a run is frame-exact.
@@ -33,7 +35,7 @@ class Component;
 class InputState;
 class SceneManager;
 
-enum class FramePhase { kInput, kRender };
+enum class FramePhase { kFixedStep, kInput, kRender };
 using FrameHook = void (*)(World& world);
 
 struct WorldOptions {
@@ -110,6 +112,13 @@ class World {
   template <class F>
   void Guarded(Component* component, const char* callback, F&& f);
 
+  // A per-world service of a higher engine library, made on first use and destroyed with the world
+  // after its objects; FindService gives it only when it exists.
+  template <class T>
+  T& Service();
+  template <class T>
+  T* FindService() const;
+
  private:
   void RunExternalWork();
   void RunFrameHooks(FramePhase phase);
@@ -162,6 +171,8 @@ class World {
   std::mutex posted_mu_;
   std::vector<std::function<void()>> posted_;
 
+  std::unordered_map<std::string, std::shared_ptr<void>> services_;
+
   bool paused_ = false;
   bool quit_requested_ = false;
   bool shut_down_ = false;
@@ -183,6 +194,19 @@ void World::Guarded(Component* component, const char* callback, F&& f) {
 inline const std::vector<GameObject*>& World::roots() const {
   if (root_holes_) CompactRoots();
   return roots_;
+}
+
+template <class T>
+T* World::FindService() const {
+  auto it = services_.find(std::string(T::kServiceName));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T& World::Service() {
+  std::shared_ptr<void>& slot = services_[std::string(T::kServiceName)];
+  if (!slot) slot = std::make_shared<T>(*this);
+  return *static_cast<T*>(slot.get());
 }
 
 template <class T>

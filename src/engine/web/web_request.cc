@@ -143,7 +143,20 @@ void WebRequest::Send(WebRequestService& service) {
   RequireNew("Send");
   state_ = State::kSent;
   service_ = &service;
-  transfer_id_ = service.Start(shared_from_this(), data_, progress_);
+  transfer_id_ = service.Start(shared_from_this(), TakeForSending(), progress_);
+}
+
+// A request goes out once and its body is never read again: it moves to the transfer, the rest
+// (URL, headers, time-out) stays readable here.
+WebRequestData WebRequest::TakeForSending() {
+  std::string body = std::move(data_.body);
+  std::vector<MultipartSection> sections = std::move(data_.sections);
+  data_.body.clear();
+  data_.sections.clear();
+  WebRequestData out = data_;
+  out.body = std::move(body);
+  out.sections = std::move(sections);
+  return out;
 }
 
 WebRequest::Result WebRequest::SendBlocking() {
@@ -155,7 +168,7 @@ WebRequest::Result WebRequest::SendBlocking(const WebClientOptions& options) {
   RequireNew("SendBlocking");
   CheckClientOptions(options);
   state_ = State::kSent;
-  WebTransfer transfer(data_, options, progress_);
+  WebTransfer transfer(TakeForSending(), options, progress_);
   Complete(transfer.Perform());
   return result();
 }

@@ -128,6 +128,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   WebRequest(HttpMethod method, std::string url);
   void RequireNew(std::string_view what) const;
+  WebRequestData TakeForSending();
   void Complete(WebCompletion&& completion);
   void MarkAborted();
   void ServiceGone();

@@ -1,6 +1,7 @@
 #include "engine/web/web_request_service.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,11 +74,11 @@ void WebRequestService::Collect() {
 void WebRequestService::WaitForDue() {
   for (;;) {
     Collect();
+    std::unordered_set<std::uint64_t> ready;
+    for (const Ready& r : ready_) ready.insert(r.first);
     std::vector<std::uint64_t> missing;
     for (const auto& [id, flight] : in_flight_) {
-      if (flight.frame >= frame_) continue;
-      bool ready = std::any_of(ready_.begin(), ready_.end(), [id = id](const Ready& r) { return r.first == id; });
-      if (!ready) missing.push_back(id);
+      if (flight.frame < frame_ && !ready.contains(id)) missing.push_back(id);
     }
     if (missing.empty()) return;
     auto now = std::chrono::steady_clock::now();

@@ -1,7 +1,9 @@
 // WebRequestService: runs the engine's web requests. One worker thread drives every transfer on a
-// libcurl multi handle; finished results wait in a queue until the main thread calls Deliver() (the
-// frame loop does, once a frame), which applies them to their WebRequest objects and calls their
-// completion callbacks. Until then a request reads as not done.
+// libcurl multi handle (a thread waiting in WaitForDelivery() or a lockstep Deliver() drives them
+// itself meanwhile, so a result needs no hand-over between threads); finished results wait in a
+// queue until the main thread calls Deliver() (the frame loop does, once a frame), which applies
+// them to their WebRequest objects and calls their completion callbacks. Until then a request reads
+// as not done.
 //
 // A sent request is kept alive by the service until its result is delivered, so a caller may drop
 // its reference and still get the callback. Results are taken one at a time: a callback that throws

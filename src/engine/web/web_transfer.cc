@@ -114,17 +114,23 @@ WebResponseData WebCompletion::Settle() && {
 }
 
 WebTransfer::WebTransfer(WebRequestData request, const WebClientOptions& options,
-                         std::shared_ptr<WebProgress> progress)
-    : request_(std::move(request)), progress_(std::move(progress)) {
+                         std::shared_ptr<WebProgress> progress, CurlEasyHandle reused)
+    : request_(std::move(request)), progress_(std::move(progress)), easy_(std::move(reused)) {
   if (!progress_) progress_ = std::make_shared<WebProgress>();
   Configure(options);
 }
 
 WebTransfer::~WebTransfer() = default;
 
+CurlEasyHandle WebTransfer::TakeHandle() {
+  // Options point into this transfer (callbacks, header list, form, body): none may outlive it.
+  if (easy_) curl_easy_reset(easy_.get());
+  return std::move(easy_);
+}
+
 void WebTransfer::Configure(const WebClientOptions& options) {
   EnsureCurlReady();
-  easy_.reset(curl_easy_init());
+  if (!easy_) easy_.reset(curl_easy_init());
   if (!easy_) {
     setup_failure_ = {WebResult::ConnectionError, kWebErrorUnknown};
     return;

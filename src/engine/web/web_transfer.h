@@ -2,7 +2,9 @@
 // (through a multi handle) and by the blocking form (curl_easy_perform). It sets the handle up from a
 // WebRequestData, collects the headers of the last response and the body (in memory or into a
 // WebDownloadFile), updates a shared WebProgress, and turns curl's outcome into a WebResponseData
-// with the fixed error texts. A transfer belongs to one thread at a time.
+// with the fixed error texts. A transfer belongs to one thread at a time. It may be given an easy
+// handle that an earlier transfer gave back with TakeHandle(): curl keeps the buffers a handle has
+// grown, so a worker that reuses handles skips their set-up.
 #pragma once
 
 #include <curl/curl.h>
@@ -35,9 +37,16 @@ WebFailure WebFailureFor(CURLcode code);
 // Makes libcurl's global state ready (once per process; thread-safe).
 void EnsureCurlReady();
 
+struct CurlEasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using CurlEasyHandle = std::unique_ptr<CURL, CurlEasyDeleter>;
+
 class WebTransfer {
  public:
-  WebTransfer(WebRequestData request, const WebClientOptions& options, std::shared_ptr<WebProgress> progress);
+  // `reused`: a handle from TakeHandle(), or null for a new one.
+  WebTransfer(WebRequestData request, const WebClientOptions& options, std::shared_ptr<WebProgress> progress,
+              CurlEasyHandle reused = nullptr);
   ~WebTransfer();
   WebTransfer(const WebTransfer&) = delete;
   WebTransfer& operator=(const WebTransfer&) = delete;
@@ -52,11 +61,11 @@ class WebTransfer {
   WebCompletion Finish(CURLcode code);
   // The outcome of a transfer stopped before it finished.
   WebCompletion Aborted();
+  // Once curl is done with the handle (it is on no multi handle): the handle with every option
+  // reset, for another transfer. The transfer keeps no handle after.
+  CurlEasyHandle TakeHandle();
 
  private:
-  struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-  };
   struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
   };
@@ -81,7 +90,7 @@ class WebTransfer {
 
   WebRequestData request_;
   std::shared_ptr<WebProgress> progress_;
-  std::unique_ptr<CURL, EasyDeleter> easy_;
+  CurlEasyHandle easy_;
   std::unique_ptr<curl_mime, MimeDeleter> mime_;
   std::unique_ptr<curl_slist, ListDeleter> header_list_;
   std::string no_proxy_;

@@ -157,6 +157,48 @@ TEST_F(WebRequestTest, RequestHeadGoesOutAsSet) {
   EXPECT_EQ(sent.size() - head.size() - 2, 2u * 1024 * 1024);
 }
 
+// The worker reuses the handles of finished transfers: whatever one request set must not reach the
+// one after it. Each pair runs one after the other, so the second gets the first one's handle.
+TEST_F(WebRequestTest, NothingOfARequestCarriesIntoTheNext) {
+  RawHttpPeer post_peer;
+  RawHttpPeer get_peer;
+  auto post = WebRequest::Post(post_peer.Url("/first"), "body", "text/x-first");
+  post->SetRequestHeader("X-Test", "first only");
+  Run(post);
+  auto get = Run(WebRequest::Get(get_peer.Url("/second")));
+  EXPECT_EQ(get->result(), WebResult::Success);
+  const std::string& head = get_peer.Received();
+  EXPECT_EQ(head.rfind("GET /second HTTP/1.1\r\n", 0), 0u) << head;
+  for (std::string_view gone : {"X-Test", "Content-Type", "Content-Length", "body"})
+    EXPECT_EQ(head.find(gone), std::string::npos) << gone << " in\n" << head;
+
+  struct Case {
+    std::string name;
+    std::shared_ptr<WebRequest> first;
+  };
+  TempDir folder;
+  RefusingPort refusing;
+  auto limited = WebRequest::Get(server_.Url("/redirect/0"));
+  limited->set_redirect_limit(0);
+  auto to_file = WebRequest::Get(server_.Url("/redirect/0"));
+  to_file->set_download_file(folder / "first.bin");
+  const Case cases[] = {
+      {"after a HEAD", WebRequest::Head(server_.Url("/redirect/0"))},
+      {"after a redirect limit of 0", limited},
+      {"after a download into a file", to_file},
+      {"after a failed transfer", WebRequest::Get(refusing.Url("/"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.first);
+    auto next = Run(WebRequest::Get(server_.Url("/redirect/1")));
+    EXPECT_EQ(next->result(), WebResult::Success) << next->error();
+    EXPECT_EQ(next->text(), "landed");
+    EXPECT_EQ(next->finalUrl(), server_.Url("/redirect/0"));
+  }
+  EXPECT_EQ(FilesIn(folder.path()), std::set<std::string>{"first.bin"});
+}
+
 TEST_F(WebRequestTest, PostBodiesReachTheServerAsSent) {
   const std::string binary = BytePattern(70000);
   struct Case {
@@ -316,7 +358,8 @@ TEST_F(WebRequestTest, FailuresAfterTheConnectionSayWhatHappened) {
   const Case cases[] = {
       {"", WebResult::ConnectionError, "Received no data in response"},
       {"SPDY/9 what\r\n\r\n", WebResult::ConnectionError, "Received a malformed response"},
-      {"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n", WebResult::ConnectionError, "Received a malformed response"},
+      {"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n", WebResult::ConnectionError,
+       "Received a malformed response"},
       {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nshort", WebResult::ConnectionError,
        "Failed to receive data"},
       {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 9\r\n\r\nnot gzip!",
@@ -336,7 +379,8 @@ TEST_F(WebRequestTest, FailuresAfterTheConnectionSayWhatHappened) {
 TEST_F(WebRequestTest, BodiesPastTheLimitFailAsResponseTooLarge) {
   const std::string bomb_path = (dir_ / "bomb.gz").string();
   ASSERT_EQ(tabla::testing::RunCommand("python3 -c \"import gzip, sys; open(sys.argv[1], 'wb').write("
-                                       "gzip.compress(bytes(16 << 20)))\" " + bomb_path),
+                                       "gzip.compress(bytes(16 << 20)))\" " +
+                                       bomb_path),
             0);
   const std::string bomb = ReadFile(bomb_path);
   ASSERT_LT(bomb.size(), 1u << 20);
@@ -485,6 +529,32 @@ TEST_F(WebRequestTest, ResultsWaitForDeliver) {
   service_.Deliver();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(service_.in_flight(), 0u);
+}
+
+// A thread waiting for results drives the transfers meanwhile; once nobody waits the worker takes
+// them back, so no transfer depends on a wait to come: neither one sent just after a wait nor one
+// still running when a wait gives up.
+TEST_F(WebRequestTest, TransfersGoOnWhenNobodyWaits) {
+  auto deliver_only = [&](const WebRequest& request) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      service_.Deliver();
+      if (request.isDone()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  Run(WebRequest::Get(server_.Url("/echo")));
+  auto after = WebRequest::Get(server_.Url("/bytes/3000"));
+  after->Send();
+  ASSERT_TRUE(deliver_only(*after));
+  EXPECT_EQ(after->bytes(), BytePattern(3000));
+
+  auto stalled = WebRequest::Get(server_.Url("/stall"));
+  stalled->Send();
+  EXPECT_FALSE(service_.WaitForDelivery(100ms));
+  server_.Release();
+  ASSERT_TRUE(deliver_only(*stalled));
+  EXPECT_EQ(stalled->text(), "late");
 }
 
 TEST_F(WebRequestTest, ServiceKeepsADroppedRequestUntilItsCallback) {

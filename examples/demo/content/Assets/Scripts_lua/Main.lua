@@ -12,12 +12,25 @@ local TCP, Net = Velmora.TCP, Velmora.Net
 local KEY_CMD, ECHO_CMD, PACKETS = 1, 4101, 3
 local net = { key = nil, echoed = 0 }
 
+-- Log files and downloads: a logic-log line at the start; with the dev server, a text download from
+-- its HTTP side and, once the 2 s flush has written the line, this hour's log sent to its echo.
+local SEND_LOG_FRAME = 90
+local logs = { server = false }
+
+local function start_downloads()
+  local base = "http://" .. TablaConst.HotUpdateURLHost
+  logs.server = true
+  ADLocalLog.logUrl = base .. "/echo?uid={0}&day={1}"
+  WWWFileUtil.DownloadText(base .. "/hello")
+end
+
 local function start_network()
   local address, port = Dravik.AppConst.SocketAddress, Dravik.AppConst.SocketPort
   if address == "" or port == 0 then
     log("demo: no game server configured (settings core.socketAddress and core.socketPort)")
     return
   end
+  start_downloads()
   log(string.format("demo: connecting to %s:%d", address, port))
   TCP.TcpClient.getInstance():connectWithIP(address, port)
 end
@@ -97,6 +110,7 @@ function Main()
   PersistentDataMgr.Save()
   log(string.format("demo Main: scripts started (start %d since the last wipe), language %s", starts,
     MultiLanguageUtil.GetPlayerLanguageShort()))
+  ADLocalLog.AddLog("demo Main: scripts started, start " .. starts)
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
   start_platform()
@@ -109,6 +123,7 @@ function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)
   if frames % 30 == 0 then
     log(string.format("demo GameUpdate %d dt=%.3f", frames, deltaTime))
   end
+  if frames == SEND_LOG_FRAME and logs.server then ADLocalLog.SendSegmentLogFile("demo", os.time()) end
   if voice.recording and MicrophoneManager.Instance():CalcEndTime() >= VOICE_SECONDS then
     voice.recording = false
     MicrophoneManager.Instance():FinishRecording()
@@ -129,6 +144,11 @@ function LuaAPI.Tcp.OnSocket(cmd, code, body)
 end
 
 function LuaAPI.Http.OnNotify(id, result)
+  if id == "SendLog" then
+    -- the dev server's echo of the upload: "txt <day> <length>", then this hour's lines
+    log("demo LuaAPI.Http.OnNotify SendLog " .. tostring(result):match("^[^\n]*"))
+    return
+  end
   log("demo LuaAPI.Http.OnNotify " .. tostring(id) .. " " .. tostring(result))
 end
 

@@ -1,0 +1,56 @@
+#include "core/splash/start_game.h"
+
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/timed_skeleton/timed_skeleton.h"
+
+namespace tabla {
+
+void StartGame::OnEnable() {
+  timeCountEnd = false;
+}
+
+void StartGame::Start() {
+  engine::TimedSkeleton* timed = GetComponent<engine::TimedSkeleton>();
+  engine::SkeletonAnimation* animation = timed ? nullptr : GetComponent<engine::SkeletonAnimation>();
+  if (!timed && !animation) {
+    End();
+    return;
+  }
+  beginTime = engine::Time::time();
+  playing_ = true;
+  if (timed) {
+    skeleton_ = engine::Handle<engine::TimedSkeleton>(timed);
+    timed->PlayOnce(0);
+    timed->Event.Add(this, &StartGame::OnAnimationEvent);
+  } else if (animation->state()) {
+    animation->state()->SetAnimation(0, animation->initialAnimation, false);
+  }
+}
+
+void StartGame::OnAnimationEvent(const std::string& name) {
+  if (name != "audio") return;
+  engine::AudioSource* audioSource = GetComponent<engine::AudioSource>();
+  if (!audioSource) return;
+  audioSource->set_clip(engine::Resources::LoadAudioClip("InitSceneAudio/luomaro"));
+  audioSource->Play();
+}
+
+void StartGame::Update() {
+  if (!timeCountEnd && playing_ && engine::Time::time() - beginTime >= ShowTime) End();
+}
+
+void StartGame::End() {
+  timeCountEnd = true;
+  gameObject()->SetActive(false);
+}
+
+void StartGame::OnDestroy() {
+  if (skeleton_) skeleton_->Event.Remove(this, &StartGame::OnAnimationEvent);
+}
+
+}  // namespace tabla

@@ -1,0 +1,27 @@
+// The scenes layer's part of the composition: its component types, its script bindings and the
+// links through which the host core reaches its static notifications.
+//
+// BindScenes makes these reachable by the scripts (see docs/scenes.md for the members):
+//   PlinkoBallManager, PlinkoBallItem (+ DownOverData), PlinkoBallTestManager.ShotTestDataS,
+//   PinkoBallAudioManager and PlinkoBallAudioManager,
+//   BEPUPhysicsBaseEntity / BEPUPhysicsSphereEntity / BEPUPhysicsBoxEntity, the enums
+//   PlinkoBallGame.PlinkoBallNodeType, RewardResultType, ForceDir and PlinkoBallManager.EffectType;
+//   ColorGameDataGenerater, ColorGameScene (+ PhysicsAnimData, AnimFrame, ColorGameState),
+//   ColorGameInterface; and VersionManager.LoadAndInstance(path) for the scenes' content templates
+//   until the content layer binds its own.
+#pragma once
+
+namespace engine::lua {
+class State;
+}
+
+namespace tabla {
+
+// Also connects the scenes' effects to the UI toolkit's sprites and tweeners, the particle systems
+// and the main camera (ConnectSceneEffects).
+void RegisterScenesTypes();
+void ConnectSceneEffects();
+void BindScenes(engine::lua::State& state);
+void InstallScenesLinks();
+
+}  // namespace tabla
