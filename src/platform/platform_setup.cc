@@ -23,6 +23,7 @@
 #include "platform/services/apple.h"
 #include "platform/services/ipush.h"
 #include "platform/services/kestro_gps_server.h"
+#include "platform/services/vibrations.h"
 #include "platform/tovenkit/tovenkit.h"
 
 namespace tabla {
@@ -88,6 +89,7 @@ void RegisterPlatformTypes() {
   AdjustComponent::RegisterType();
   Apple::RegisterType();
   FBWrapper::RegisterType();
+  VibrationsEffectShowLua::RegisterType();
   IPush::RegisterType();
   IAPManager::RegisterType();
   engine::TypeRegistry::AddComponent<KestroGPSServer>();

@@ -14,6 +14,7 @@
 #include "platform/sdk/lumeno_analyse_system.h"
 #include "platform/services/apple.h"
 #include "platform/services/kestro_gps_server.h"
+#include "platform/services/vibrations.h"
 #include "platform/services/zxing_tools.h"
 
 namespace tabla {
@@ -175,6 +176,14 @@ void BindAnalytics(lua::Binder& bind) {
       .StaticMethod<&A::RetryReportCachedEvents>("RetryReportCachedEvents");
 }
 
+void BindHaptics(lua::Binder& bind) {
+  using V = VibrationsEffectShowLua;
+  bind.Class<V>("VibrationsEffectShowLua")
+      .Method<&V::PlayHapticClip>("PlayHapticClip")
+      .Method<&V::ReleaseHaptic>("ReleaseHaptic")
+      .Field<&V::hapticClipFolder>("HapticClip资源路径");
+}
+
 }  // namespace
 
 void BindServices(lua::Binder& bind) {
@@ -185,6 +194,7 @@ void BindServices(lua::Binder& bind) {
   BindAppPlatform(bind);
   BindPurchases(bind);
   BindAnalytics(bind);
+  BindHaptics(bind);
 }
 
 }  // namespace tabla
