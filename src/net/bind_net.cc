@@ -204,6 +204,7 @@ void BindHttpClient(lua::Binder& bind) {
 void BindNetWorkUtils(lua::Binder& bind) {
   using N = NetWorkUtils;
   bind.Class<N>("NetWorkUtils")
+      .StaticMethod<&N::OpenNetworkDetection>("OpenNetworkDetection")
       .StaticMethod<&N::IsConnectedNetwork>("IsConnectedNetwork")
       .StaticMethod<&N::HasNetWorkPermission>("HasNetWorkPermission")
       .StaticMethod<&N::RequestNetWorkPermission>("RequestNetWorkPermission")

@@ -6,11 +6,18 @@
 #include <memory>
 
 #include "core/base/logger.h"
+#include "core/config/tabla_const.h"
+#include "core/links/ui_links.h"
+#include "engine/assets/resources.h"
 #include "engine/device/device.h"
 #include "engine/device/network.h"
 #include "engine/java/bridge.h"
 #include "engine/java/declarations.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/template.h"
+#include "engine/scene/transform.h"
+#include "net/diagnosis/net_work_detection_view.h"
 
 namespace tabla {
 namespace {
@@ -31,6 +38,24 @@ int CheckPermission(engine::java::Bridge& bridge, const engine::java::Value& act
 }
 
 }  // namespace
+
+void NetWorkUtils::OpenNetworkDetection(bool canSkip) {
+  NetWorkDetectionView::RegisterType();
+  std::shared_ptr<engine::Template> view = engine::Resources::LoadTemplate(TablaConst::NetDetectionViewPath);
+  if (!view) {
+    Logger::Error("NetWorkUtils.OpenNetworkDetection: no template at " + TablaConst::NetDetectionViewPath);
+    return;
+  }
+  engine::GameObject* root = UIRootLink::Get().UIRoot();
+  engine::GameObject* go = view->Instantiate(root ? root->transform() : nullptr);
+  go->transform()->set_localPosition(engine::Vector3::zero);
+  go->transform()->set_localScale(engine::Vector3::one);
+  go->SetActive(true);
+  if (auto* detection = go->GetComponent<NetWorkDetectionView>())
+    detection->set_canSkip(canSkip);
+  else
+    Logger::Error("NetWorkUtils.OpenNetworkDetection: the template has no NetWorkDetectionView");
+}
 
 bool NetWorkUtils::IsConnectedNetwork() {
   if (engine::Device::internetReachability() != engine::NetworkReachability::NotReachable) return true;

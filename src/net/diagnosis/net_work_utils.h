@@ -25,6 +25,9 @@ class NetWorkUtils {
   static constexpr const char* NET_WORK_PERMISSION = "android.permission.INTERNET";
   static constexpr int kPingPolls = 52;
 
+  // Makes the diagnosis dialog (NetWorkDetectionView) from TablaConst::NetDetectionViewPath under the UI
+  // root; a template that does not load is an error line.
+  static void OpenNetworkDetection(bool canSkip);
   static bool IsConnectedNetwork();
   // Asks the current activity; any failure of the Java calls is false.
   static bool HasNetWorkPermission();
