@@ -2,6 +2,7 @@
 
 #include "engine/assets/texture.h"
 #include "engine/lua/binding.h"
+#include "engine/scene/game_object.h"
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -179,6 +180,10 @@ void BindAnalytics(lua::Binder& bind) {
 void BindHaptics(lua::Binder& bind) {
   using V = VibrationsEffectShowLua;
   bind.Class<V>("VibrationsEffectShowLua")
+      .StaticMethod<[](std::string path) -> V* {
+        engine::GameObject* go = engine::GameObject::Find(path);
+        return go ? go->GetComponent<V>() : nullptr;
+      }>("Find")
       .Method<&V::PlayHapticClip>("PlayHapticClip")
       .Method<&V::ReleaseHaptic>("ReleaseHaptic")
       .Field<&V::hapticClipFolder>("HapticClip资源路径");

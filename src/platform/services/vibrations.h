@@ -8,6 +8,9 @@
 // not read or lacks amplitude or frequency points throws std::invalid_argument to the caller. The
 // loaded asset is kept until the next load, ReleaseHaptic or the component's end.
 //
+// The scripts reach the component the content placed with VibrationsEffectShowLua.Find(objectPath)
+// (nil when that object carries none).
+//
 // VibrationsManager: a static facade over the haptics package whose three events follow the
 // package's own while a VibrationsManager component lives.
 #pragma once

@@ -58,8 +58,23 @@ end
 
 -- The platform: native events registered under their own names and logged as "native NAME TEXT";
 -- the simulated Java side answers from java_fixture.json.
-local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink" }
+local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink",
+  "OnGetLocation", "FirebaseMessageReceive", "OnImageSave" }
 local native_ids = {}
+
+-- Services: a location fix (java_fixture.json's), the haptic clip "demo" on the scene's player, and
+-- the demo's URL as a QR code saved to the data folder as qr.png. The n key opens the network
+-- diagnosis; its result comes back as the reserved socket id 60006.
+local DEMO_URL = "https://tabla.example/join?room=7"
+local DIAGNOSIS_KEY = "demo.diagnosis"
+
+local function start_services()
+  KestroGPSServer.StartGPS()
+  local haptics = VibrationsEffectShowLua.Find("HapticPlayer")
+  if haptics then haptics:PlayHapticClip("demo") end
+  local qr = ZxingTools.Instance:CreateTexture2D(256, 256, nil, DEMO_URL)
+  Tovenkit.SaveImage(qr, "qr", "png")
+end
 
 local function start_platform()
   for _, name in ipairs(NATIVE_EVENTS) do
@@ -71,6 +86,7 @@ local function start_platform()
   Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
   Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
   SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+  start_services()
   -- A link the app was started from raises no event: the demo hands it to its own deep-link handler
   -- through the same road as the links that come later.
   local launch = AdjustToolKit.Instance:GetAdjustDeepLink()
@@ -115,6 +131,7 @@ function Main()
   InputManager.Instance:RegisterKey("space", "demo.space")
   start_platform()
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
+  InputManager.Instance:RegisterKey("n", DIAGNOSIS_KEY)
   SDKMgr.Instance:RegisterOperateType("OnRecordingFinish", "OnRecordingFinish")
 end
 
@@ -160,6 +177,8 @@ function LuaAPI.Native.OnNotify(id, arg)
   log("demo LuaAPI.Native.OnNotify " .. tostring(id) .. " " .. tostring(arg))
   if id == ESCAPE then
     log("demo: escape released, the key stays registered")
+  elseif id == DIAGNOSIS_KEY then
+    NetWorkUtils.OpenNetworkDetection(false)
   elseif id == VOICE_KEY and not voice.recording then
     start_voice()
   elseif id == "OnRecordingFinish" then
