@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "content/content_setup.h"
+#include "content/package/asset_package.h"
+#include "content/version_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
 #include "engine/fixedphysics/space.h"
@@ -20,11 +23,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/storage/settings.h"
 #include "scenes/plinko/bepu_physics_entity.h"
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
-#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 
 namespace {
@@ -46,10 +49,13 @@ struct Fixture {
   explicit Fixture(int balls) {
     engine::Log::SetStderrSink(false);
     engine::Application::Configure({kApp, data, data / "cache"}, engine::Platform::Desktop);
+    engine::Settings::Global().Set("content.simulation", true);
+    tabla::content::AssetPackage::Reset();
+    tabla::RegisterContentTypes();
     tabla::RegisterScenesTypes();
     tabla::BEPUPhysicsManager::Reset();
     world = std::make_unique<engine::World>(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
-    tabla::SceneTemplates::LoadAndInstance(kBoard);
+    tabla::VersionManager::LoadAndInstance(kBoard);
     world->Step();
     world->Step();
     board = tabla::PlinkoBallManager::Instance();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <lua.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/pb/pb.h"
 
@@ -112,6 +113,19 @@ lua_State* State() {
 }
 
 }  // namespace
+
+// What the pb states hold lives in Lua's memory, which the leak checker cannot see through: checked
+// after each input, a schema or buffer kept alive in Lua would count as leaked. Leaks are checked at
+// exit instead, after the Lua state is closed.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static char no_leak_check_per_input[] = "-detect_leaks=0";
+  args.insert(args.begin() + 1, no_leak_check_per_input);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -24,6 +24,11 @@ GOALS = {
     "BM_Net/aes_framing": 1.25,
     # At least 0.9 times libcurl's throughput: at most 1/0.9 of its time.
     "BM_Net/http_get": 1 / 0.9,
+    # The package's downloads at least 0.9 times curl's throughput; its status set-up at least half
+    # the speed of the file-size calls alone.
+    "BM_Package/download_50x4MB": 1 / 0.9,
+    "BM_Package/download_2000x8KB": 1 / 0.9,
+    "BM_Package/status_setup_10k": 2.0,
     "BM_FixedWorld/step/10": 1.5,
     "BM_FixedWorld/step/100": 1.5,
     # At least 0.8 times the speed of Info-ZIP's unzip and zip.

@@ -1,5 +1,6 @@
 #include "app/host_composition.h"
 
+#include "content/bind_content.h"
 #include "content/content_setup.h"
 #include "core/app/core_component_types.h"
 #include "core/app/root_services.h"
@@ -37,6 +38,7 @@ void ComposeHost() {
   InstallScenesLinks();
   ConnectRootServices();
   LuaBindings::Add(&BindNet);
+  LuaBindings::Add(&BindContent);
   LuaBindings::Add(&BindLogs);
   LuaBindings::Add(&BindDownloads);
   LuaBindings::Add(&BindUtilities);

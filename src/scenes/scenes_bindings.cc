@@ -1,7 +1,6 @@
 // What the scripts reach of the scenes layer.
 #include <optional>
 
-#include "content/version_manager.h"
 #include "engine/lua/binding.h"
 #include "engine/scene/game_object.h"
 #include "scenes/colorgame/color_game_cube.h"
@@ -14,7 +13,6 @@
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/plinko/plinko_ball_node.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
-#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 
 namespace tabla {
@@ -238,9 +236,6 @@ void BindScenes(lua::State& state) {
   BindAudio<PinkoBallAudioManager>(bind, "PinkoBallAudioManager");
   BindAudio<PlinkoBallAudioManager>(bind, "PlinkoBallAudioManager");
   BindColorGame(bind);
-  // Until the content layer offers VersionManager.LoadAndInstance, the scenes' stand-in serves it.
-  bind.Class<VersionManager>("VersionManager")
-      .StaticMethod<[](const std::string& path) { return SceneTemplates::LoadAndInstance(path); }>("LoadAndInstance");
 }
 
 }  // namespace tabla

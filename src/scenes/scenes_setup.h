@@ -7,8 +7,7 @@
 //   BEPUPhysicsBaseEntity / BEPUPhysicsSphereEntity / BEPUPhysicsBoxEntity, the enums
 //   PlinkoBallGame.PlinkoBallNodeType, RewardResultType, ForceDir and PlinkoBallManager.EffectType;
 //   ColorGameDataGenerater, ColorGameScene (+ PhysicsAnimData, AnimFrame, ColorGameState),
-//   ColorGameInterface; and VersionManager.LoadAndInstance(path) for the scenes' content templates
-//   until the content layer binds its own.
+//   ColorGameInterface.
 #pragma once
 
 namespace engine::lua {

@@ -156,15 +156,23 @@ TEST_F(HostPlayerTest, TheUiDumpShowsTheLoadingViewAndAClickAnswersTheStartUpFai
   std::map<std::string, std::string> texts;
   for (auto& node : dump["nodes"])
     if (node.contains("text")) texts[node["path"]] = node["text"];
-  EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Version"], "V1.0.0__1_Elite");
+  // The demo's build carries no content of its own: its data revision is 0 until a download.
+  EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Version"], "V1.0.0__0_Elite");
   EXPECT_EQ(texts["UIRoot/Loading(Clone)/ContentPanel/Label"], "Loading");  // the run state's caption
+
+  // The scripts' first screen, made by the resource manager, answers a click on its button.
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all",
+                After("demo Main", "ui click UIRoot/Welcome/Play") + "; " + After("clicked", "quit"), &out),
+            0);
+  EXPECT_TRUE(Has(out, R"({"hit":"UIRoot/Welcome/Play","ok":true)")) << out;
+  EXPECT_TRUE(Has(out, "demo: Play clicked")) << out;
 
   // Without the scripts the start-up fails; a click on the dialog's Confirm ends the player.
   std::filesystem::create_directories(dir / "nocontent");
-  WriteFile(dir / "settings.json", R"({"player": {"firstScene": "Init"}, "content": {"folder": ")" +
-                                       (dir / "nocontent").string() + R"("}})");
-  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all --settings " +
-                    (dir / "settings.json").string(),
+  WriteFile(dir / "settings.json",
+            R"({"player": {"firstScene": "Init"}, "content": {"simulation": true, "folder": ")" +
+                (dir / "nocontent").string() + R"("}})");
+  ASSERT_EQ(Run("--platform desktop --virtual-clock --seconds 600 --log-all --settings " + (dir / "settings.json").string(),
                 After("[Dialog InitFaild]", "ui click UIRoot/LocalTipsPanel\\(Clone\\)/Confirm"), &out),
             0);
   EXPECT_TRUE(Has(out, R"({"hit":"UIRoot/LocalTipsPanel(Clone)/Confirm","ok":true)")) << out;
@@ -178,7 +186,8 @@ TEST_F(HostPlayerTest, TheDemoTalksToTheDevServer) {
   ASSERT_GT(tcp, 0) << server.first_line();
   ASSERT_GT(http, 0) << server.first_line();
   WriteFile(
-      dir / "settings.json", R"({"player": {"firstScene": "Init"}, "core": {"socketAddress": "127.0.0.1",
+      dir / "settings.json", R"({"player": {"firstScene": "Init"}, "content": {"simulation": true},
+      "core": {"socketAddress": "127.0.0.1",
       "socketPort": )" + std::to_string(tcp) +
                                  R"(, "hotUpdateURLHost": "127.0.0.1:)" + std::to_string(http) + R"("}})");
   std::string out;

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "content/package/asset_package.h"
 #include "engine/base/files.h"
 #include "support/core_env.h"
 
@@ -25,6 +26,8 @@ void PrintTo(const AssetCase& c, std::ostream* os) {
 class VersionManagerTest : public ::testing::TestWithParam<AssetCase> {
  protected:
   void SetUp() override {
+    engine::Settings::Global().Set("content.simulation", true);
+    content::AssetPackage::Reset();
     testing::WriteFile(env.app() / "content/Assets/Scripts_lua/Main.lua", "function Main() end");
     testing::WriteFile(env.app() / "content/Assets/UI/Panel.prefab", "{}");
     testing::WriteFile(env.app() / "secret.lua", "os.exit()");
@@ -35,7 +38,7 @@ class VersionManagerTest : public ::testing::TestWithParam<AssetCase> {
 TEST_P(VersionManagerTest, ListsAndLoadsOnlyTheContentFolder) {
   const AssetCase& c = GetParam();
   EXPECT_EQ(VersionManager::Contains(c.path), c.listed);
-  EXPECT_EQ(VersionManager::LoadTextAsset(c.path), c.text);
+  EXPECT_EQ(VersionManager::ReadTextAsset(c.path), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VersionManagerSettingTest, TheFolderIsASettingAndClearingEmptiesTheDownloads) {
   testing::CoreEnv env;
   testing::WriteFile(env.dir / "elsewhere/Assets/a.lua", "x");
-  engine::Settings::Global().Set(VersionManager::kContentFolderSetting, (env.dir / "elsewhere").string());
+  engine::Settings::Global().Set("content.simulation", true);
+  engine::Settings::Global().Set("content.folder", (env.dir / "elsewhere").string());
+  content::AssetPackage::Reset();
   EXPECT_TRUE(VersionManager::Contains("Assets/a.lua"));
 
   testing::WriteFile(env.data() / "Bundles/group1/a.bundle", "data");
@@ -64,6 +69,7 @@ TEST(VersionManagerSettingTest, TheFolderIsASettingAndClearingEmptiesTheDownload
   EXPECT_TRUE(engine::files::ListFiles(env.data() / "Bundles").empty());
   EXPECT_FALSE(engine::files::Exists(env.data() / "Bundles/group1"));
   EXPECT_TRUE(engine::files::Exists(env.data() / "kept.txt"));
+  content::AssetPackage::Reset();
 }
 
 }  // namespace

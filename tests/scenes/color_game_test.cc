@@ -20,7 +20,6 @@
 #include "scenes/colorgame/color_game_data_generater.h"
 #include "scenes/colorgame/color_game_scene.h"
 #include "scenes/projectile/projectile.h"
-#include "scenes/scene_templates.h"
 #include "scenes_env.h"
 #include "support/media_python.h"
 
@@ -190,19 +189,19 @@ TEST(ColorGameReplayTest, TextFormsOfARecord) {
 
 class ColorGeneratorTest : public ::testing::Test {
  protected:
+  // The machines are bare dice boxes: a content folder of their own holds the template.
   ColorGeneratorTest() {
-    SceneTemplates::load = [this](const std::string& path) {
-      EXPECT_EQ(path, ColorGameDataGenerater::kMachineTemplate);
-      auto* machine = engine::GameObject::Create("Machine");
-      engine::GameObject::Create("Projector")->transform()->SetParent(machine->transform());
-      machines.push_back(machine->AddComponent<ColorGameScene>());
-      return machine;
-    };
+    testing::WriteFile(env.dir / "content" / ColorGameDataGenerater::kMachineTemplate,
+                       R"({"name": "Machine", "components": [{"$type": "ColorGameScene"}], "children": [{"name": "Projector"}]})");
+    engine::Settings::Global().Set("content.folder", (env.dir / "content").string());
+    content::AssetPackage::Reset();
     ColorGameDataGenerater::onColorDataGenerate.Add(listener);
   }
-  ~ColorGeneratorTest() override {
-    SceneTemplates::load = nullptr;
-    ColorGameDataGenerater::onColorDataGenerate.Remove(listener);
+  ~ColorGeneratorTest() override { ColorGameDataGenerater::onColorDataGenerate.Remove(listener); }
+  // The generator's machines in the order it made them.
+  void TakeMachines() {
+    machines.clear();
+    for (auto& s : ColorGameDataGenerater::Instance()->scenes) machines.push_back(s.get());
   }
   void End(ColorGameScene* s, int frames) {
     s->State = State::End;
@@ -223,6 +222,7 @@ TEST_F(ColorGeneratorTest, MachinesComeAsNeededThrowAndGoWhenNothingIsWanted) {
   ASSERT_NE(generator, nullptr);
   EXPECT_EQ(generator->gameObject()->name(), "ColorGameDataGenerator");
   env.Frames(1);
+  TakeMachines();
   ASSERT_EQ(machines.size(), 3u);
   EXPECT_EQ(generator->NeedDataCount, 7);
   for (auto* m : machines) EXPECT_EQ(m->GameState(), State::Playing);
@@ -259,6 +259,7 @@ TEST_F(ColorGeneratorTest, MachinesComeAsNeededThrowAndGoWhenNothingIsWanted) {
 TEST_F(ColorGeneratorTest, FewWantedMeansOneMachineAndSlotsWrapAfterThirtyOne) {
   ColorGameDataGenerater::GetData(3);
   env.Frames(1);
+  TakeMachines();
   ASSERT_EQ(machines.size(), 1u);
   auto* generator = ColorGameDataGenerater::Instance();
   EXPECT_EQ(generator->NeedDataCount, 2);
@@ -268,7 +269,7 @@ TEST_F(ColorGeneratorTest, FewWantedMeansOneMachineAndSlotsWrapAfterThirtyOne) {
     End(machines[0], 9);
     generator->CheckGenerator();
   }
-  ASSERT_EQ(machines.size(), 1u);
+  ASSERT_EQ(generator->scenes.size(), 1u);
   EXPECT_EQ(generator->Index, 1);
   EXPECT_EQ(machines[0]->transform()->position(), engine::Vector3(140, 140, 0)) << "the 32nd throw";
 }
@@ -315,7 +316,7 @@ print('ok' if m else 'no')
 
 TEST(ColorGameThrowTest, DiceDoNotMoveWhileTheEnginePhysicsIsOffAndTheThrowTimesOut) {
   ScenesEnv env;
-  engine::GameObject* box = SceneTemplates::LoadAndInstance(ColorGameDataGenerater::kMachineTemplate);
+  engine::GameObject* box = VersionManager::LoadAndInstance(ColorGameDataGenerater::kMachineTemplate);
   ASSERT_NE(box, nullptr);
   auto* scene = box->GetComponent<ColorGameScene>();
   env.Frames(1);

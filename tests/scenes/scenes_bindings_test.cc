@@ -2,6 +2,7 @@
 // board driven from Lua.
 #include <gtest/gtest.h>
 
+#include "content/bind_content.h"
 #include "core/lua/lua_bindings.h"
 #include "scenes/colorgame/color_game_scene.h"
 #include "scenes_env.h"
@@ -17,6 +18,7 @@ class ScenesBindingsTest : public ::testing::Test {
   ScenesBindingsTest() {
     state = std::make_unique<engine::lua::State>();
     BindCoreModules(*state);
+    BindContent(*state);
     BindScenes(*state);
   }
   std::unique_ptr<engine::lua::State> state;

@@ -1,22 +1,26 @@
 // ScenesEnv: an engine world on the virtual clock with the minigames example as its app folder, a
 // temporary data folder, a bound preference store, the scenes' types registered and a fresh
-// Plinko physics world. BoardEnv adds the fixture board under a "UI Root".
+// Plinko physics world; the content package reads the example's content folder. BoardEnv adds the fixture board under a "UI Root".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "content/asset_manager.h"
+#include "content/content_setup.h"
+#include "content/package/asset_package.h"
+#include "content/version_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/settings.h"
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
-#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -32,11 +36,19 @@ class ScenesEnv {
     engine::Resources::ClearCache();
     prefs_ = std::make_unique<engine::Preferences>(dir / "prefs.sqlite");
     engine::PlayerPrefs::Bind(prefs_.get());
+    // The content templates are the example's loose files.
+    engine::Settings::Global().Set("content.simulation", true);
+    content::AssetPackage::Reset();
+    AssetManager::Destroy();
+    RegisterContentTypes();
     RegisterScenesTypes();
     BEPUPhysicsManager::Reset();
   }
   ~ScenesEnv() {
     world.reset();
+    AssetManager::Destroy();
+    content::AssetPackage::Reset();
+    engine::Settings::SetGlobal(engine::Settings());
     engine::PlayerPrefs::Bind(nullptr);
     engine::Resources::ClearCache();
   }
@@ -61,7 +73,7 @@ class BoardEnv : public ScenesEnv {
       root = engine::GameObject::Create("UI Root");
       root->transform()->set_localScale({root_scale, root_scale, root_scale});
     }
-    board_object = SceneTemplates::LoadAndInstance("Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab");
+    board_object = VersionManager::LoadAndInstance("Assets/Arts/UI/Plinko/Prefab/PlinkoBoard.prefab");
     EXPECT_TRUE(board_object);
     if (root) board_object->transform()->SetParent(root->transform(), false);
     board = board_object->GetComponent<PlinkoBallManager>();

@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include "content/asset_manager.h"
+#include "content/content_setup.h"
+#include "content/package/asset_package.h"
+#include "content/version_manager.h"
 #include "core/app/tabla_client.h"
 #include "core/config/channel_data.h"
 #include "engine/ui/widgets/ui_slider.h"
@@ -291,8 +295,54 @@ TEST_F(ShellTest, RelabellingMatchesATemplateInstantiatedUnderAnotherName) {
     EXPECT_EQ(go->transform()->Find("Confirm/Label")->gameObject()->GetComponent<UILabel>()->text(), c.confirm) << c.language;
     EXPECT_EQ(go->transform()->Find("TipsLabel")->gameObject()->GetComponent<UILabel>()->text(), c.content) << c.language;
   }
+
+  // The labels are those of the resource manager's real asset path (an application's variant).
+  struct VariantLink : ResourceManagerLink {
+    std::string GetRealAssetPath(const std::string& path) override {
+      return path == TablaConst::TipsViewPath ? "UI/Reservation/Prefab/LocalTipsPanel@@demo.prefab" : path;
+    }
+  };
+  files[dir + "PrefabLabelIn_EN.txt"] +=
+      "-------- Prefab:UI/Reservation/Prefab/LocalTipsPanel@@demo.prefab\r\nLocalTipsPanel@@demo/Confirm/Label = \"Go\"\r\n";
+  MultiLanguageUtil::ClearCaches();
+  ResourceManagerLink::Install(std::make_shared<VariantLink>());
+  GameObject* go = engine::Resources::LoadTemplate(TablaConst::TipsViewPath)->Instantiate(IMO::UIRoot()->transform());
+  MultiLanguageUtil::ChangeGameObjectLanuage(TablaConst::TipsViewPath, go, "en");
+  EXPECT_EQ(go->transform()->Find("Confirm/Label")->gameObject()->GetComponent<UILabel>()->text(), "Go");
+  ResourceManagerLink::Install(nullptr);
   HostLinks::Get().package_text = nullptr;
   MultiLanguageUtil::ClearCaches();
+}
+
+TEST_F(ShellTest, ACopyOfATemplateInstanceHoldsItsOwnTemplateReference) {
+  constexpr const char* kPanel = "Assets/UI/Panel.prefab";
+  testing::WriteFile(env.app() / "content" / kPanel, R"({"name": "Panel", "children": [{"name": "Inner"}]})");
+  engine::Settings::Global().Set("content.simulation", true);
+  content::AssetPackage::Reset();
+  AssetManager::Destroy();
+  RegisterContentTypes();
+  auto refs = [&] { return AssetManager::Instance()->assetReferences.at(kPanel)->refCount(); };
+  GameObject* panel = VersionManager::LoadAndInstance(kPanel);
+  ASSERT_TRUE(panel);
+  GameObject* copy = UITools::CloneGameObject(panel, IMO::UIRoot(), "Copy");
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->GetComponent<DestroyBehaviour>());
+  EXPECT_EQ(copy->GetComponent<DestroyBehaviour>()->assetPath, kPanel);
+  EXPECT_EQ(refs(), 2);
+  GameObject* inner = UITools::CloneGameObject(panel->transform()->Find("Inner")->gameObject(), nullptr, "Inner2");
+  ASSERT_TRUE(inner);
+  EXPECT_FALSE(inner->GetComponent<DestroyBehaviour>()) << "no tracker inside the copied part";
+  EXPECT_EQ(refs(), 2);
+
+  engine::Destroy(panel);
+  Frames(1);
+  EXPECT_EQ(refs(), 1);
+  EXPECT_FALSE(AssetManager::Instance()->IsDelayedUnloadTimerActive(kPanel)) << "the copy holds it";
+  engine::Destroy(copy);
+  Frames(1);
+  EXPECT_TRUE(AssetManager::Instance()->IsDelayedUnloadTimerActive(kPanel));
+  AssetManager::Destroy();
+  content::AssetPackage::Reset();
 }
 
 TEST_F(ShellTest, ScriptsBuildAScreenAndHearItsClicks) {

@@ -74,6 +74,10 @@ HttpSide::HttpSide() : impl_(std::make_unique<Impl>()) {
   });
 }
 
+bool HttpSide::ServeTree(const std::string& folder) {
+  return impl_->server.set_mount_point("/", folder);
+}
+
 HttpSide::~HttpSide() {
   Stop();
 }

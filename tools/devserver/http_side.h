@@ -6,11 +6,13 @@
 //   GET  /download         "payload" as an attachment (Content-Disposition)
 //   HEAD|GET /redirect     302 to /hello
 //   GET  /status/<code>    that status with the body "status <code>"
+//   GET|HEAD /<path>       with ServeTree: the tree's files (Range requests answered with 206)
 // Bodies under 1 KB go out uncompressed whatever the client accepts; larger text bodies are
 // compressed as the client asks. Stop() (also by the destructor) stops the server and joins its thread.
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace tabla::devserver {
 
@@ -23,6 +25,8 @@ class HttpSide {
 
   // Listens on 127.0.0.1:port (0: any free port); throws std::runtime_error when it cannot.
   void Start(int port);
+  // Serves the files of `folder` under "/" (before Start); false when it is no folder.
+  bool ServeTree(const std::string& folder);
   void Stop();
   int port() const { return port_; }
 

@@ -2,7 +2,7 @@
 //
 //   devserver [--port N] [--http-port N|-1] [--lifetime SECONDS] [--key TEXT] [--key-command N]
 //             [--close-after K] [--send-length L]... [--burst N] [--chunk N]
-//             [--stop-reading] [--receive-buffer BYTES] [--max-connections N]
+//             [--stop-reading] [--receive-buffer BYTES] [--max-connections N] [--content TREE]
 //
 // Prints "devserver listening tcp=PORT http=PORT" as its first line (http=-1 without the HTTP side),
 // then serves until the lifetime (default 600 s) runs out or it gets SIGINT or SIGTERM.
@@ -28,13 +28,14 @@ struct Options {
   tabla::devserver::GameServerOptions game;
   int http_port = 0;
   double lifetime = 600;
+  std::string content;
 };
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr,
                "devserver: %s\nusage: devserver [--port N] [--http-port N|-1] [--lifetime S] [--key TEXT] "
                "[--key-command N] [--close-after K] [--send-length L]... [--burst N] [--chunk N] "
-               "[--stop-reading] [--receive-buffer BYTES] [--max-connections N]\n",
+               "[--stop-reading] [--receive-buffer BYTES] [--max-connections N] [--content TREE]\n",
                why);
   std::exit(2);
 }
@@ -76,6 +77,8 @@ Options Parse(int argc, char** argv) {
       o.game.stop_reading = true;
     else if (a == "--receive-buffer")
       o.game.receive_buffer = static_cast<int>(Number(value()));
+    else if (a == "--content")
+      o.content = value();
     else if (a == "--max-connections")
       o.game.max_connections = static_cast<int>(Number(value()));
     else
@@ -100,6 +103,8 @@ int main(int argc, char** argv) {
     std::optional<tabla::devserver::HttpSide> http;
     if (options.http_port >= 0) {
       http.emplace();
+      if (!options.content.empty() && !http->ServeTree(options.content))
+        throw std::runtime_error("no content tree at " + options.content);
       http->Start(options.http_port);
     }
     std::printf("devserver listening tcp=%d http=%d\n", game.port(), http ? http->port() : -1);

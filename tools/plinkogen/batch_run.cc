@@ -6,7 +6,12 @@
 #include <fmt/format.h>
 #include <memory>
 
+#include "content/asset_manager.h"
+#include "content/content_setup.h"
+#include "content/package/asset_package.h"
+#include "content/version_manager.h"
 #include "core/config/persistent_data_mgr.h"
+#include "core/text/multi_language_util.h"
 #include "engine/assets/resources.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -15,9 +20,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/settings.h"
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_manager.h"
-#include "scenes/scene_templates.h"
 #include "scenes/scenes_setup.h"
 
 namespace tabla::plinkogen {
@@ -33,11 +38,19 @@ ToolEnvironment::ToolEnvironment(const std::filesystem::path& app, const std::fi
   engine::Application::Configure({app, data, impl_->cache}, engine::Platform::Desktop);
   impl_->prefs = std::make_unique<engine::Preferences>(data / "PlayerPrefs.sqlite");
   engine::PlayerPrefs::Bind(impl_->prefs.get());
+  // The boards carry no labels: the language is set, so that relabelling reads no language list.
+  PersistentDataMgr::SetString(std::string(MultiLanguageUtil::SELECT_LANGUAGE_KEY), "en");
+  engine::Settings::Global().Set("content.simulation", true);
+  content::AssetPackage::Reset();
+  AssetManager::Destroy();
+  RegisterContentTypes();
   RegisterScenesTypes();
   BEPUPhysicsManager::Reset();
 }
 
 ToolEnvironment::~ToolEnvironment() {
+  AssetManager::Destroy();
+  content::AssetPackage::Reset();
   engine::PlayerPrefs::Bind(nullptr);
   impl_->prefs.reset();
   std::error_code ec;
@@ -56,7 +69,7 @@ int RunBatch(const BatchOptions& options, const PlinkoBatchHooks& hooks) {
   engine::World world(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
   engine::GameObject* root = engine::GameObject::Create("UI Root");
   root->transform()->set_localScale({kRootScale, kRootScale, kRootScale});
-  engine::GameObject* board = SceneTemplates::LoadAndInstance(options.board);
+  engine::GameObject* board = VersionManager::LoadAndInstance(options.board);
   if (!board) return 1;
   board->transform()->SetParent(root->transform(), false);
   PlinkoBallTestManager* generator = PlinkoBallTestManager::Instance();

@@ -25,7 +25,8 @@ inline constexpr float kRootScale = 0.0026f;
 // 0 when the batch finished, 2 when the pass limit stopped it (files written), 1 on error.
 int RunBatch(const BatchOptions& options, const PlinkoBatchHooks& hooks);
 
-// Sets up what every run of the tool needs before its world: folders, preferences, types.
+// Sets up what every run of the tool needs before its world: folders, preferences, types, and the
+// content package over the app's loose content folder (the board templates).
 class ToolEnvironment {
  public:
   ToolEnvironment(const std::filesystem::path& app, const std::filesystem::path& data);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "batch_run.h"
+#include "content/version_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
@@ -16,7 +17,6 @@
 #include "golden.h"
 #include "scenes/plinko/bepu_physics_entity.h"
 #include "scenes/plinko/plinko_ball_node.h"
-#include "scenes/scene_templates.h"
 
 namespace tabla::plinkogen {
 namespace {
@@ -65,7 +65,7 @@ bool RenderBoard(const std::filesystem::path& app, const std::string& board_path
   {
     ToolEnvironment env(app, data);
     engine::World world(engine::WorldOptions{.virtual_clock = true});
-    engine::GameObject* board = SceneTemplates::LoadAndInstance(board_path);
+    engine::GameObject* board = VersionManager::LoadAndInstance(board_path);
     if (!board) return false;
     for (auto* entity : board->GetComponentsInChildren<BEPUPhysicsBaseEntity>()) {
       if (!entity->isStatic) continue;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "batch_run.h"
+#include "content/version_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
 #include "engine/fixedphysics/fix_convert.h"
@@ -14,7 +15,6 @@
 #include "scenes/plinko/bepu_physics_manager.h"
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
-#include "scenes/scene_templates.h"
 
 namespace tabla::plinkogen {
 
@@ -26,7 +26,7 @@ GoldenRun RunGolden(const std::filesystem::path& app, const std::string& board_p
     engine::World world(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
     engine::GameObject* root = engine::GameObject::Create("UI Root");
     root->transform()->set_localScale({kRootScale, kRootScale, kRootScale});
-    engine::GameObject* board_object = SceneTemplates::LoadAndInstance(board_path);
+    engine::GameObject* board_object = VersionManager::LoadAndInstance(board_path);
     if (!board_object) return run;
     board_object->transform()->SetParent(root->transform(), false);
     world.Step();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/bundle/zip_error_text.h"
+
 namespace tabla::zip {
 
 class Archive {
@@ -27,7 +29,7 @@ class Archive {
   zip_t* archive_;
 };
 
-// libzip's text for an error code.
-std::string ZipErrorText(int code);
+// libzip's text for an error code (the engine's bundles use the same).
+using engine::ZipErrorText;
 
 }  // namespace tabla::zip

@@ -33,10 +33,18 @@ void TablaConst::SetHotUpdateURLHost(std::string value) {
   hot_update_url_host_ = std::move(value);
 }
 
+std::string TablaConst::HotUpdateURLProtocol() {
+  return Read(hot_update_url_protocol_, kHotUpdateURLProtocolSetting, kHotUpdateURLProtocolDefault);
+}
+void TablaConst::SetHotUpdateURLProtocol(std::string value) {
+  hot_update_url_protocol_ = std::move(value);
+}
+
 void TablaConst::ForgetWrittenSettings() {
   ip_host_.reset();
   ip_key_value_.reset();
   hot_update_url_host_.reset();
+  hot_update_url_protocol_.reset();
 }
 
 }  // namespace tabla

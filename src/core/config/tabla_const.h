@@ -42,7 +42,6 @@ class TablaConst {
   static inline std::string IPProtocol = "https";
   static inline std::string IPPath = "json";
   static inline std::int32_t IpInfoVaildDuration = 604800;
-  static inline std::string HotUpdateURLProtocol = "https";
   static inline std::string HotUpdateURLPath = "version/upgrade/client_update_config";
 
   // Settings-backed values: the setting (or its default) until set.
@@ -52,6 +51,8 @@ class TablaConst {
   static void SetIPKeyValue(std::string value);
   static std::string HotUpdateURLHost();
   static void SetHotUpdateURLHost(std::string value);
+  static std::string HotUpdateURLProtocol();
+  static void SetHotUpdateURLProtocol(std::string value);
 
   // Setting keys and their defaults.
   static constexpr const char* kIPHostSetting = "core.ipHost";
@@ -60,14 +61,17 @@ class TablaConst {
   static constexpr const char* kIPKeyValueDefault = "Hw4eYt8rJn2ZcV6";
   static constexpr const char* kHotUpdateURLHostSetting = "core.hotUpdateURLHost";
   static constexpr const char* kHotUpdateURLHostDefault = "api.tabla.example";
+  static constexpr const char* kHotUpdateURLProtocolSetting = "core.hotUpdateURLProtocol";
+  static constexpr const char* kHotUpdateURLProtocolDefault = "https";
 
-  // Forgets values written to the three settings-backed fields (they read the settings again).
+  // Forgets values written to the settings-backed fields (they read the settings again).
   static void ForgetWrittenSettings();
 
  private:
   static inline std::optional<std::string> ip_host_;
   static inline std::optional<std::string> ip_key_value_;
   static inline std::optional<std::string> hot_update_url_host_;
+  static inline std::optional<std::string> hot_update_url_protocol_;
 };
 
 }  // namespace tabla

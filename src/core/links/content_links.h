@@ -58,6 +58,9 @@ class ResourceManagerLink : public Link<ResourceManagerLink> {
   virtual void Update() {}
   // The static ResourceManager.InitCallBack, or null.
   virtual CorvanaDelegates::ObjectDelegate* InitCallBack() { return nullptr; }
+  // The path of a built-in resource's debug variant for this application when there is one, else
+  // the path itself.
+  virtual std::string GetRealAssetPath(const std::string& path) { return path; }
 };
 
 }  // namespace tabla

@@ -50,7 +50,7 @@ void BindTablaConst(lua::Binder& bind) {
       .StaticField<&C::IPPath>("IPPath")
       .StaticProperty<&C::IPKeyValue, &C::SetIPKeyValue>("IPKeyValue")
       .StaticField<&C::IpInfoVaildDuration>("IpInfoVaildDuration")
-      .StaticField<&C::HotUpdateURLProtocol>("HotUpdateURLProtocol")
+      .StaticProperty<&C::HotUpdateURLProtocol, &C::SetHotUpdateURLProtocol>("HotUpdateURLProtocol")
       .StaticProperty<&C::HotUpdateURLHost, &C::SetHotUpdateURLHost>("HotUpdateURLHost")
       .StaticField<&C::HotUpdateURLPath>("HotUpdateURLPath");
 }

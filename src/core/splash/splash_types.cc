@@ -3,7 +3,7 @@
 #include "core/splash/splash_screen.h"
 #include "core/splash/start_game.h"
 #include "engine/scene/type_registry.h"
-#include "engine/timed_skeleton/timed_skeleton.h"
+#include "engine/skeleton/skeleton_types.h"
 
 namespace tabla {
 
@@ -11,7 +11,7 @@ void RegisterSplashTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::RegisterTimedSkeletonType();
+  engine::RegisterSkeletonTypes();
   engine::TypeRegistry::AddComponent<StartGame>().Field("ShowTime", &StartGame::ShowTime);
   engine::TypeRegistry::AddComponent<Halvarin::SplashScreen>()
       .Field("SplashDuration", &Halvarin::SplashScreen::SplashDuration)

@@ -6,7 +6,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "engine/timed_skeleton/timed_skeleton.h"
 
 namespace tabla {
 
@@ -15,24 +14,20 @@ void StartGame::OnEnable() {
 }
 
 void StartGame::Start() {
-  engine::TimedSkeleton* timed = GetComponent<engine::TimedSkeleton>();
-  engine::SkeletonAnimation* animation = timed ? nullptr : GetComponent<engine::SkeletonAnimation>();
-  if (!timed && !animation) {
+  engine::SkeletonAnimation* animation = GetComponent<engine::SkeletonAnimation>();
+  if (!animation) {
     End();
     return;
   }
   beginTime = engine::Time::time();
   playing_ = true;
-  if (timed) {
-    skeleton_ = engine::Handle<engine::TimedSkeleton>(timed);
-    timed->PlayOnce(0);
-    timed->Event.Add(this, &StartGame::OnAnimationEvent);
-  } else if (animation->state()) {
-    animation->state()->SetAnimation(0, animation->initialAnimation, false);
-  }
+  if (!animation->state()) return;
+  skeleton_ = engine::Handle<engine::SkeletonAnimation>(animation);
+  animation->state()->Event.Add(this, &StartGame::OnAnimationEvent);
+  animation->state()->SetAnimation(0, animation->initialAnimation, false);
 }
 
-void StartGame::OnAnimationEvent(const std::string& name) {
+void StartGame::OnAnimationEvent(std::shared_ptr<engine::TrackEntry>, const std::string& name) {
   if (name != "audio") return;
   engine::AudioSource* audioSource = GetComponent<engine::AudioSource>();
   if (!audioSource) return;
@@ -50,7 +45,7 @@ void StartGame::End() {
 }
 
 void StartGame::OnDestroy() {
-  if (skeleton_) skeleton_->Event.Remove(this, &StartGame::OnAnimationEvent);
+  if (skeleton_ && skeleton_->state()) skeleton_->state()->Event.Remove(this, &StartGame::OnAnimationEvent);
 }
 
 }  // namespace tabla

@@ -3,16 +3,19 @@
 // "InitSceneAudio/luomaro" on the object's audio source; ShowTime seconds (game time) after it began,
 // it deactivates its object. Without a skeleton it deactivates its object at once. TimeCountEnd
 // tells whether the logo has ended (false from its enabling until then).
-//
-// The skeleton is a TimedSkeleton (which raises named events) or else a SkeletonAnimation, whose
-// configured animation plays the same way; that one raises no events, so it never sounds.
+// The skeleton is the object's SkeletonAnimation: its configured animation plays, its events come
+// from the skeleton data.
 #pragma once
+
+#include <memory>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
 namespace engine {
-class TimedSkeleton;
+class SkeletonAnimation;
+struct TrackEntry;
 }
 
 namespace tabla {
@@ -33,12 +36,12 @@ class StartGame final : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnAnimationEvent(const std::string& name);
+  void OnAnimationEvent(std::shared_ptr<engine::TrackEntry> entry, const std::string& name);
   void End();
 
   static inline bool timeCountEnd = false;
   bool playing_ = false;
-  engine::Handle<engine::TimedSkeleton> skeleton_;
+  engine::Handle<engine::SkeletonAnimation> skeleton_;
 };
 
 }  // namespace tabla

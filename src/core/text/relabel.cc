@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/links/content_links.h"
 #include "core/links/ui_links.h"
 #include "core/text/multi_language_util.h"
 #include "engine/scene/game_object.h"
@@ -33,7 +34,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 engine::GameObject* MultiLanguageUtil::ChangeGameObjectLanuage(const std::string& path, engine::GameObject* go,
                                                                const std::string& language) {
   if (!go) return go;
-  std::string asset = WithoutExtension(path);
+  std::string asset = WithoutExtension(ResourceManagerLink::Get().GetRealAssetPath(path));
   TextMap labels = FindLableInfoByPath(asset, language);
   std::string name = FileName(asset);
   if (!labels.empty()) {

@@ -75,7 +75,7 @@ std::string Util::HotUpdateInfoUrl() {
   const std::string query = ChannelQuery();
   if (PersistentDataMgr::HasKey(TablaConst::HotUpdateURLProtocolKey) && count > 0) {
     std::string protocol =
-        PersistentDataMgr::GetString(TablaConst::HotUpdateURLProtocolKey, TablaConst::HotUpdateURLProtocol);
+        PersistentDataMgr::GetString(TablaConst::HotUpdateURLProtocolKey, TablaConst::HotUpdateURLProtocol());
     std::string host =
         PersistentDataMgr::GetString(TablaConst::HotUpdateURLHostKey, TablaConst::HotUpdateURLHost());
     std::string path =
@@ -83,7 +83,7 @@ std::string Util::HotUpdateInfoUrl() {
     PersistentDataMgr::SetInt(TablaConst::HotUpdateURLValidCount, count - 1);
     return FormatText("{0}://{1}/{2}?{3}", {protocol, host, path, query});
   }
-  return FormatText("{0}://{1}/{2}?{3}", {TablaConst::HotUpdateURLProtocol, TablaConst::HotUpdateURLHost(),
+  return FormatText("{0}://{1}/{2}?{3}", {TablaConst::HotUpdateURLProtocol(), TablaConst::HotUpdateURLHost(),
                                           TablaConst::HotUpdateURLPath, query});
 }
 

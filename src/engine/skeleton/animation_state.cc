@@ -1,5 +1,6 @@
 #include "engine/skeleton/animation_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -73,22 +74,34 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
   return it == tracks_.end() ? nullptr : it->second.current;
 }
 
+void AnimationState::Collect(const std::shared_ptr<TrackEntry>& entry, std::vector<Occurrence>& out) const {
+  TrackEntry& e = *entry;
+  if (e.Animation == "<empty>") return;
+  static const std::vector<SkeletonEvent> none;
+  const std::vector<SkeletonEvent>& events = data_ ? data_->Events(e.Animation) : none;
+  const float end = e.AnimationEnd;
+  while (true) {
+    if (end > 0 && !e.Loop && e.completions > 0) return;
+    const float local = end > 0 ? e.TrackTime - static_cast<float>(e.completions) * end : e.TrackTime;
+    const float reached = end > 0 ? std::min(local, end) : local;
+    for (; e.events_in_loop < events.size() && events[e.events_in_loop].time <= reached; ++e.events_in_loop)
+      out.push_back({entry, events[e.events_in_loop].name, false});
+    if (end <= 0 || local < end) return;
+    ++e.completions;
+    e.events_in_loop = 0;
+    out.push_back({entry, {}, true});
+  }
+}
+
 void AnimationState::Update(float dt) {
-  std::vector<std::shared_ptr<TrackEntry>> completed;
+  std::vector<Occurrence> happened;
   for (auto& [index, t] : tracks_) {
     if (!t.current) continue;
     float step = dt * TimeScale * t.current->TimeScale;
     t.since_start += step;
     if (t.since_start < 0) continue;
-    TrackEntry& e = *t.current;
-    e.TrackTime = t.since_start;
-    if (e.AnimationEnd > 0 && e.Animation != "<empty>") {
-      int due = e.Loop ? static_cast<int>(std::floor(e.TrackTime / e.AnimationEnd)) : (e.TrackTime >= e.AnimationEnd ? 1 : 0);
-      while (e.completions < due) {
-        ++e.completions;
-        completed.push_back(t.current);
-      }
-    }
+    t.current->TrackTime = t.since_start;
+    Collect(t.current, happened);
     while (!t.queue.empty() && t.since_start >= t.queue.front()->Delay) {
       float over = t.since_start - t.queue.front()->Delay;
       t.current = t.queue.front();
@@ -97,7 +110,12 @@ void AnimationState::Update(float dt) {
       t.current->TrackTime = over;
     }
   }
-  for (auto& entry : completed) Complete.InvokeLogged("in an animation Complete listener", entry);
+  for (auto& o : happened) {
+    if (o.complete)
+      Complete.InvokeLogged("in an animation Complete listener", o.entry);
+    else
+      Event.InvokeLogged("in an animation Event listener", o.entry, o.name);
+  }
 }
 
 }  // namespace engine

@@ -8,7 +8,10 @@
 //
 // Update(dt) advances each track: an entry's trackTime grows by dt x timeScale; every time it reaches
 // the end of the animation (once, or at each multiple of the duration for a looping entry) Complete
-// is raised with the entry; a queued entry takes over when its start comes. An unknown animation name
+// is raised with the entry; a queued entry takes over when its start comes. Each of the animation's
+// events is raised on Event once per play (per loop for a looping entry) when the entry's time in
+// the animation reaches the event's time. Events and completions are raised in time order: the
+// events of a loop, its completion, then the next loop's. An unknown animation name
 // makes SetAnimation/AddAnimation return null with a warning and change nothing.
 #pragma once
 
@@ -34,6 +37,7 @@ struct TrackEntry {
   float MixDuration = 0;
   float TimeScale = 1;
   int completions = 0;
+  size_t events_in_loop = 0;  // events of the current loop already raised
 };
 
 class AnimationState {
@@ -52,6 +56,7 @@ class AnimationState {
 
   float TimeScale = 1;
   Delegate<void(std::shared_ptr<TrackEntry>)> Complete;
+  Delegate<void(std::shared_ptr<TrackEntry>, const std::string& name)> Event;
 
  private:
   struct Track {
@@ -60,6 +65,14 @@ class AnimationState {
     float since_start = 0;  // seconds since `current` started
   };
   std::shared_ptr<TrackEntry> MakeEntry(int track, const std::string& name, bool loop);
+  struct Occurrence {
+    std::shared_ptr<TrackEntry> entry;
+    std::string name;  // of the event; empty for a completion
+    bool complete = false;
+  };
+  // Appends, in time order, the events and completions of `entry` that its track time has reached
+  // and that have not happened yet.
+  void Collect(const std::shared_ptr<TrackEntry>& entry, std::vector<Occurrence>& out) const;
 
   std::shared_ptr<const SkeletonDataAsset> data_;
   std::map<int, Track> tracks_;

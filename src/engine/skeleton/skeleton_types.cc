@@ -21,6 +21,14 @@ void RegisterSkeletonTypes() {
               [](SkeletonDataAsset& d, const json& v, const FieldContext&) {
                 for (auto& [name, seconds] : v.items()) d.animations[name] = seconds.get<float>();
               })
+      .Setter("events",
+              [](SkeletonDataAsset& d, const json& v, const FieldContext&) {
+                for (auto& [animation, list] : v.items()) {
+                  std::vector<SkeletonEvent> events;
+                  for (auto& e : list) events.push_back({e.at("name").get<std::string>(), e.at("time").get<float>()});
+                  d.SetEvents(animation, std::move(events));
+                }
+              })
       .Setter("atlasMaterials", [](SkeletonDataAsset& d, const json& v, const FieldContext&) {
         for (auto& path : v) {
           auto m = LoadMaterial(path.get<std::string>());

@@ -1,5 +1,6 @@
 #include "scenes/colorgame/color_game_data_generater.h"
 
+#include "content/version_manager.h"
 #include "core/base/script_value.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
@@ -7,7 +8,6 @@
 #include "engine/scene/world.h"
 #include "scenes/colorgame/color_game_scene.h"
 #include "scenes/scene_events.h"
-#include "scenes/scene_templates.h"
 
 namespace tabla {
 
@@ -103,7 +103,7 @@ void ColorGameDataGenerater::DoGenerate(ColorGameScene* scene) {
 }
 
 ColorGameScene* ColorGameDataGenerater::CreateMachine() {
-  engine::GameObject* machine = SceneTemplates::LoadAndInstance(kMachineTemplate);
+  engine::GameObject* machine = VersionManager::LoadAndInstance(kMachineTemplate);
   ColorGameScene* scene = machine ? machine->GetComponent<ColorGameScene>() : nullptr;
   if (!scene) {
     engine::Log::Error("ColorGameDataGenerater: no dice box in " + std::string(kMachineTemplate));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "content/asset_manager.h"
 #include "core/links/ui_links.h"
 #include "engine/render/box_collider.h"
 #include "engine/render/layer_mask.h"
@@ -25,6 +26,27 @@ using engine::GameObject;
 using engine::Vector3;
 using engine::ui::UILabel;
 using engine::ui::UIWidget;
+
+// The names from below `top` down to `object` ("" for `top` itself).
+std::string PathBelow(const GameObject* top, const GameObject* object) {
+  std::string path;
+  for (; object && object != top; object = object->parent_object())
+    path = path.empty() ? object->name() : object->name() + "/" + path;
+  return path;
+}
+
+// The copy's objects get the source's asset-tracking components, each with a template reference of
+// its own from the asset cache, so that destroying either one leaves the other's template loaded.
+void CarryAssetReferences(const GameObject* src, GameObject* copy) {
+  for (const auto* tracker : src->GetComponentsInChildren<DestroyBehaviour>(true)) {
+    const std::string below = PathBelow(src, tracker->gameObject());
+    engine::Transform* at = below.empty() ? copy->transform() : copy->transform()->Find(below);
+    if (!at || !AssetManager::Instance()->LoadAsset(tracker->assetPath, AssetKind::Template)) continue;
+    auto* own = at->gameObject()->GetComponent<DestroyBehaviour>();
+    if (!own) own = at->gameObject()->AddComponent<DestroyBehaviour>();
+    own->assetPath = tracker->assetPath;
+  }
+}
 
 std::vector<std::string> SplitKeepingEmpty(const std::string& path) {
   std::vector<std::string> pieces;
@@ -162,6 +184,7 @@ GameObject* UITools::CloneGameObject(Object* srcObj, Object* rootObj, const std:
   GameObject* copy = engine::BuildObjectTree(*node, parent ? parent->transform() : src->transform()->parent(), "clone");
   copy->set_name(name);
   copy->SetActive(true);
+  CarryAssetReferences(src, copy);
   if (parent) {
     copy->transform()->set_localPosition(Vector3::zero);
     copy->transform()->set_localScale(Vector3::one);

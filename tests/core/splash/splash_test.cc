@@ -13,7 +13,6 @@
 #include "engine/scene/world.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "engine/timed_skeleton/timed_skeleton.h"
 #include "support/core_env.h"
 
 namespace tabla {
@@ -57,13 +56,17 @@ TEST_F(SplashTest, TheLogoWithoutASkeletonEndsAtOnce) {
 
 TEST_F(SplashTest, TheLogoPlaysOnceSoundsAtItsAudioEventAndEndsAfterShowTime) {
   engine::GameObject* logo = engine::GameObject::Create("Logo");
-  auto* skeleton = logo->AddComponent<engine::TimedSkeleton>();
-  skeleton->duration = 2;
-  skeleton->events = {{"fade", 0.2f}, {"audio", 0.5f}};
+  auto* skeleton = logo->AddComponent<engine::SkeletonAnimation>();
+  auto data = std::make_shared<engine::SkeletonDataAsset>();
+  data->animations["logo"] = 2;
+  data->SetEvents("logo", {{"audio", 0.5f}, {"fade", 0.2f}});
+  skeleton->skeletonDataAsset = data;
+  skeleton->initialAnimation = "logo";
+  skeleton->Initialize(true);
   auto* source = logo->AddComponent<engine::AudioSource>();
   logo->AddComponent<StartGame>();
   world.Step();
-  EXPECT_TRUE(skeleton->playing());
+  ASSERT_NE(skeleton->state()->GetCurrent(0), nullptr);
   const double sounded = TimeWhen([&] { return !source->plays().empty() || source->isPlaying(); });
   EXPECT_NEAR(sounded, 0.5, 1.0 / 30 + 1e-6);
   ASSERT_NE(source->clip(), nullptr);

@@ -47,7 +47,6 @@ TEST(TablaConstTest, FieldsHoldTheirNamesAndValues) {
       {&TablaConst::LocalHotUpdateVersionKey, "LocalHotUpdateVersionKey"},
       {&TablaConst::IPProtocol, "https"},
       {&TablaConst::IPPath, "json"},
-      {&TablaConst::HotUpdateURLProtocol, "https"},
       {&TablaConst::HotUpdateURLPath, "version/upgrade/client_update_config"},
   };
   for (const auto& [field, value] : fields) EXPECT_EQ(*field, value);
@@ -61,9 +60,12 @@ TEST(TablaConstTest, SettingsBackedFieldsReadSettingsUntilWritten) {
   EXPECT_EQ(TablaConst::IPKeyValue(), "Hw4eYt8rJn2ZcV6");
   EXPECT_EQ(TablaConst::IPHost(), TablaConst::kIPHostDefault);
   EXPECT_EQ(TablaConst::HotUpdateURLHost(), TablaConst::kHotUpdateURLHostDefault);
+  EXPECT_EQ(TablaConst::HotUpdateURLProtocol(), "https");
 
   engine::Settings::SetGlobal(engine::Settings::FromJson(
-      R"({"core": {"ipHost": "127.0.0.1:8081", "ipKeyValue": "k2", "hotUpdateURLHost": "api.local"}})"));
+      R"({"core": {"ipHost": "127.0.0.1:8081", "ipKeyValue": "k2", "hotUpdateURLHost": "api.local",
+                   "hotUpdateURLProtocol": "http"}})"));
+  EXPECT_EQ(TablaConst::HotUpdateURLProtocol(), "http");
   EXPECT_EQ(TablaConst::IPHost(), "127.0.0.1:8081");
   EXPECT_EQ(TablaConst::IPKeyValue(), "k2");
   EXPECT_EQ(TablaConst::HotUpdateURLHost(), "api.local");

@@ -1,4 +1,5 @@
-// The skeletal-animation stand-in's tracks: set, queue with delay, empty animation, completion.
+// The skeletal-animation stand-in's tracks: set, queue with delay, empty animation, completion, and
+// the animations' named events.
 #include "engine/skeleton/animation_state.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,38 @@ TEST(AnimationStateTest, AQueuedFirstEntryWaitsForItsDelay) {
   state.Update(0.15f);
   EXPECT_EQ(done, 1);
   EXPECT_NEAR(entry->TrackTime, 0.55f, 1e-5f);
+}
+
+// Events are raised once per play (per loop when looping), in time order with the completions; a listener that throws is logged and the next one still hears every event.
+TEST(AnimationStateTest, EventsFollowTheAnimationTime) {
+  struct Case {
+    bool loop;
+    int updates;  // of 0.25 s each; "win" lasts 0.5 s
+    std::vector<std::string> heard;
+  };
+  const std::vector<Case> cases = {
+      {false, 1, {"start", "mid"}},
+      {false, 8, {"start", "mid", "end", "done"}},
+      {true, 4, {"start", "mid", "end", "done", "start", "mid", "end", "done", "start"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "loop " << c.loop << ", updates " << c.updates);
+    tabla::testing::LogCapture log;
+    auto data = Data();
+    data->SetEvents("win", {{"end", 0.5f}, {"start", 0}, {"mid", 0.25f}});
+    AnimationState state(data);
+    std::vector<std::string> heard;
+    state.Event.Add(Delegate<void(std::shared_ptr<TrackEntry>, const std::string&)>::BindCallable(
+        [](std::shared_ptr<TrackEntry>, const std::string&) { throw std::runtime_error("listener fault"); }));
+    state.Event.Add(Delegate<void(std::shared_ptr<TrackEntry>, const std::string&)>::BindCallable(
+        [&](std::shared_ptr<TrackEntry>, const std::string& name) { heard.push_back(name); }));
+    state.Complete.Add(Delegate<void(std::shared_ptr<TrackEntry>)>::BindCallable(
+        [&](std::shared_ptr<TrackEntry>) { heard.push_back("done"); }));
+    state.SetAnimation(0, "win", c.loop);
+    for (int i = 0; i < c.updates; ++i) state.Update(0.25f);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_FALSE(log.empty());
+  }
 }
 
 }  // namespace

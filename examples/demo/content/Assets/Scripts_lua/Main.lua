@@ -119,6 +119,15 @@ local function on_voice_message(data)
   mic.AudioOutputDevice:Play("")
 end
 
+-- The first screen: a built-in template made by the resource manager under the UI root; its Play
+-- button answers a click (the player's `ui click UIRoot/Welcome/Play`) with a log line.
+local function start_screen()
+  local screen = Dravik.ResourceManager.LoadAndInstance("UI/Demo/Welcome", "Welcome", IMO.UIRoot)
+  UIEventListener.Get(UITools.GetGameObject("Play", screen)).onClick = function(go)
+    log("demo: " .. go.name .. " clicked")
+  end
+end
+
 function Main()
   -- Preferences survive a start with the same build time stamp; a new stamp wipes them.
   local starts = PersistentDataMgr.GetInt("demo.starts", 0) + 1
@@ -130,9 +139,16 @@ function Main()
   InputManager.Instance:RegisterKey("escape", ESCAPE)
   InputManager.Instance:RegisterKey("space", "demo.space")
   start_platform()
+  start_screen()
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
   InputManager.Instance:RegisterKey("n", DIAGNOSIS_KEY)
   SDKMgr.Instance:RegisterOperateType("OnRecordingFinish", "OnRecordingFinish")
+  -- Content: hear the download manager's events, then ask for a status set-up of the groups.
+  SDKMgr.Instance:RegisterOperateType("DownloadInitFinish", "demo.downloads")
+  SDKMgr.Instance:RegisterOperateType("DonwloadFinish", "demo.group")
+  VersionManager.InitDownloadStatusAndCallBack()
+  log(string.format("demo content: core %s, extras %s", tostring(VersionManager.GetDownloadProgress("core")),
+    tostring(VersionManager.GetDownloadProgress("extras"))))
 end
 
 function LuaAPI.GameUpdate(deltaTime, unscaledDeltaTime)

@@ -37,7 +37,7 @@ function LuaAPI.GameUpdate()
     wait = wait + 1
     if wait == 2 then
       VersionManager.LoadAndInstance(BOX)
-      box = ColorGameScene.Find("ColorGameScene(Clone)")
+      box = ColorGameScene.Find("ColorGameScene")
       log("minigames replay of roll 1 with " .. COLOURS)
       box:DoRestar(records[1], COLOURS)
     elseif box and box.GameState == ColorGameScene.ColorGameState.End then
