@@ -160,6 +160,14 @@ TEST_F(NetDetectionTest, AServerThatNeverAnswersIsMinusOneAndAZeroIsNotReachable
   View()->OnBtnRetry();
   EXPECT_EQ(results, std::vector<std::string>{R"({"network":"0","server":"","google":"","btn":"retry"})"});
 
+  TablaConst::SetHotUpdateURLHost("127.0.0.1:8080");  // the port is no part of the ping
+  results.clear();
+  Answers(4, std::nullopt);
+  NetWorkUtils::OpenNetworkDetection(true);
+  Frames(30);
+  View()->OnBtnRetry();
+  EXPECT_EQ(results, std::vector<std::string>{R"({"network":"0","server":"4","btn":"retry"})"});
+
   TablaConst::SetHotUpdateURLHost("");  // does not resolve: the error text stands for the time
   results.clear();
   NetWorkUtils::OpenNetworkDetection(true);

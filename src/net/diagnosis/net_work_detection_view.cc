@@ -31,6 +31,19 @@ void SetShown(const engine::Handle<engine::ui::UIButton>& button, bool shown) {
   if (engine::ui::UIButton* b = button.get()) b->gameObject()->SetActive(shown);
 }
 
+// The host of "host", "host:port" or "[v6]:port": ICMP has no ports, and a port never resolves.
+std::string HostOf(const std::string& server) {
+  if (!server.empty() && server.front() == '[') {
+    const size_t end = server.find(']');
+    return end == std::string::npos ? server : server.substr(1, end - 1);
+  }
+  const size_t colon = server.rfind(':');
+  if (colon == std::string::npos || server.find(':') != colon || colon + 1 == server.size()) return server;
+  for (size_t i = colon + 1; i < server.size(); ++i)
+    if (server[i] < '0' || server[i] > '9') return server;
+  return server.substr(0, colon);
+}
+
 std::string Progress(std::string_view text) {
   return "[5991DD]" + std::string(text) + "[-]";
 }
@@ -103,12 +116,15 @@ engine::Routine NetWorkDetectionView::Check() {
   }
 
   auto outcome = [](int time, const std::string& error) { return time > 0 ? std::to_string(time) : error; };
+  auto into = [](int& time, std::string& error) {
+    return [&time, &error](int t, const std::string& e) {
+      time = t;
+      error = e;
+    };
+  };
   int time = -1;
   std::string error;
-  co_await NetWorkUtils::PingCheck(TablaConst::HotUpdateURLHost(), [&](int t, const std::string& e) {
-    time = t;
-    error = e;
-  });
+  co_await NetWorkUtils::PingCheck(HostOf(TablaConst::HotUpdateURLHost()), into(time, error));
   _isConnectedServer = time > 0;
   Append(std::string(Localizable::ServerReachable) + "..." + Mark(_isConnectedServer) + "\n");
   _resDic["server"] = outcome(time, error);
@@ -119,12 +135,7 @@ engine::Routine NetWorkDetectionView::Check() {
 
   const std::string reference =
       engine::Settings::Global().GetString(kReferenceHostSetting, kReferenceHostDefault);
-  time = -1;
-  error.clear();
-  co_await NetWorkUtils::PingCheck(reference, [&](int t, const std::string& e) {
-    time = t;
-    error = e;
-  });
+  co_await NetWorkUtils::PingCheck(reference, into(time, error));
   _isConnectedGoogle = time > 0;
   Append(std::string(Localizable::GoogleReachable) + "..." + Mark(_isConnectedGoogle) + "\n");
   _resDic["google"] = outcome(time, error);

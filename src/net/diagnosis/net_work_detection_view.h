@@ -1,7 +1,7 @@
 // NetWorkDetectionView: the network diagnosis dialog (the template "UI/Reservation/Prefab/
 // UINetWorkDetection", opened by NetWorkUtils::OpenNetworkDetection). One frame after it is made it
 // checks, one after the other, the device's network, a ping of the game's API server
-// (TablaConst::HotUpdateURLHost) and a ping of the reference host (the setting
+// (TablaConst::HotUpdateURLHost without a ":port") and a ping of the reference host (the setting
 // "net.diagnosisReferenceHost"), writing coloured progress lines and showing the buttons that fit:
 // no network: settings; server up: retry; server down, reference up: retry (and skip when canSkip),
 // with a crash report and the app event "qx_con_server_error"; both down: settings.
