@@ -171,22 +171,27 @@ std::shared_ptr<engine::Texture2D> ZxingTools::CreateTexture2D(int width, int he
   const engine::Color32 border(BorderColor), background(BgColor), dark(ContentColor);
   std::vector<engine::Color32> pixels(static_cast<size_t>(width) * height, background);
   const int columns = std::min(width, matrix->width()), rows = std::min(height, matrix->height());
+  // IsBorderArea and IsIconArea, row by row: the same cells, read without a call per pixel.
+  const int bw = BorderWidth;
+  const int sw = scaled ? scaled->width() : 0, sh = scaled ? scaled->height() : 0;
+  const int hw = width / 2, hh = height / 2, iw = sw / 2, ih = sh / 2;
   for (int y = 0; y < rows; ++y) {
-    const int row = matrix->height() - 1 - y;  // y counts from the bottom, the matrix from the top
+    const unsigned char* cells = matrix->row(matrix->height() - 1 - y);  // y counts from the bottom
     engine::Color32* out = &pixels[static_cast<size_t>(height - 1 - y) * width];
+    const bool border_row = bw > 0 && (y <= bw || y >= height - bw);
+    const bool icon_row = sw > 0 && y >= hh - ih && y <= hh + ih;
+    const engine::Color32* icon_row_pixels =
+        icon_row ? &scaled->GetPixels32()[static_cast<size_t>(sh - 1 - std::clamp(y + ih - hh, 0, sh - 1)) * sw]
+                 : nullptr;
     for (int x = 0; x < columns; ++x) {
-      if (IsBorderArea(x, y, width, height)) {
+      if (border_row || (bw > 0 && (x <= bw || x >= width - bw))) {
         out[x] = border;
-        continue;
+      } else if (icon_row && x >= hw - iw && x <= hw + iw) {
+        const engine::Color32 c = icon_row_pixels[std::clamp(x + iw - hw, 0, sw - 1)];
+        out[x] = c.a == 0 ? background : c;
+      } else {
+        out[x] = cells[x] ? dark : background;
       }
-      if (scaled) {
-        auto [inside, c] = IsIconArea(x, y, width, height, scaled.get());
-        if (inside) {
-          out[x] = c.a == 0 ? background : engine::Color32(c);
-          continue;
-        }
-      }
-      out[x] = matrix->get(x, row) ? dark : background;
     }
   }
   texture->SetPixels32(pixels);

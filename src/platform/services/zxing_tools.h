@@ -41,6 +41,8 @@ class BitMatrix {
     return x >= 0 && y >= 0 && x < width_ && y < height_ && bits_[static_cast<size_t>(y) * width_ + x];
   }
   void set(int x, int y) { bits_[static_cast<size_t>(y) * width_ + x] = 1; }
+  // Row y's cells (0 <= y < height), one byte each.
+  const unsigned char* row(int y) const { return &bits_[static_cast<size_t>(y) * width_]; }
 
  private:
   int width_, height_;
