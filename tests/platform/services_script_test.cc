@@ -8,6 +8,7 @@
 #include "platform/lua/bind_platform.h"
 #include "platform/platform_setup.h"
 #include "platform/sdk/firebase_utils.h"
+#include "platform/services/vibrations.h"
 #include "support/host_fixture.h"
 #include "support/sim_platform.h"
 
@@ -122,6 +123,15 @@ TEST_F(ServicesScriptTest, TheScriptsFindEveryNameAsSpelled) {
             "false 40");
   EXPECT_EQ(Lua("out = select(2, pcall(function() ZxingTools.Instance:CreateTexture2D(10, 10, nil, '') end)):match('empty')"),
             "empty");
+  EXPECT_EQ(Lua("local k = FBToolKit.Instance; k:FacebookLogAppEvent(3, 'gold'); k:FacebookLogAppEvent('win', 1.5, ''); "
+                "k:FacebookShareWithFriends('t', 'm', '', '', ''); out = tostring(FBToolKit.facebookInitint) .. "
+                "type(k.fecebookVideoShare) .. type(k.FacebookVideoShare)"),
+            "falsenilfunction");
+  engine::World::Require().CreateGameObject("Haptics")->AddComponent<VibrationsEffectShowLua>();
+  EXPECT_EQ(Lua("local v = VibrationsEffectShowLua.Find('Haptics'); local before = v.HapticClip资源路径; "
+                "v.HapticClip资源路径 = 'Other/'; out = before .. ' ' .. v.HapticClip资源路径 .. ' ' .. "
+                "tostring(VibrationsEffectShowLua.Find('nothing'))"),
+            "Assets/ThirdParty/LumenoVibrations/List/ Other/ nil");
 }
 
 }  // namespace
