@@ -12,6 +12,7 @@
 #include "engine/lua/binding.h"
 #include "engine/scene/routine.h"
 #include "engine/web/web_request.h"
+#include "net/diagnosis/net_work_utils.h"
 #include "net/http/corvana_http_client.h"
 #include "net/tcp/net_rtt.h"
 #include "net/tcp/tcp_client.h"
@@ -200,6 +201,18 @@ void BindHttpClient(lua::Binder& bind) {
       .Field<&C::script_name>("__name");
 }
 
+void BindNetWorkUtils(lua::Binder& bind) {
+  using N = NetWorkUtils;
+  bind.Class<N>("NetWorkUtils")
+      .StaticMethod<&N::OpenNetworkDetection>("OpenNetworkDetection")
+      .StaticMethod<&N::IsConnectedNetwork>("IsConnectedNetwork")
+      .StaticMethod<&N::HasNetWorkPermission>("HasNetWorkPermission")
+      .StaticMethod<&N::RequestNetWorkPermission>("RequestNetWorkPermission")
+      .StaticMethod<lua::Select<std::tuple<std::string, std::string>(const std::string&)>(&N::ResolveHostNameToIP)>(
+          "ResolveHostNameToIP")
+      .StaticMethod<&N::PingCheck>("PingCheck");
+}
+
 // Delegate types of one signature share their Lua metatable, so the type bound last names values of
 // that signature in messages: the handler types the scripts meet most are bound last.
 void BindDelegateTypes(lua::Binder& bind) {
@@ -223,6 +236,7 @@ void BindNet(engine::lua::State& state) {
   BindRoutines(state);
   BindWebRequest(bind);
   BindHttpClient(bind);
+  BindNetWorkUtils(bind);
   BindDelegateTypes(bind);
 }
 

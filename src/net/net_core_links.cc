@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/links/net_links.h"
+#include "net/diagnosis/net_work_detection_view.h"
 #include "net/http/corvana_http_client.h"
 #include "net/tcp/tcp_client.h"
 
@@ -78,6 +79,7 @@ void InstallNetLinks() {
   TcpClientLink::Install(std::make_shared<ConnectionLink>());
   CorvanaHttpClientLink::Install(std::make_shared<HttpLink>());
   SubscribeRelays();
+  NetWorkDetectionView::RegisterType();
 }
 
 }  // namespace tabla

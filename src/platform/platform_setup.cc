@@ -8,14 +8,22 @@
 #include "engine/java/answers.h"
 #include "engine/java/declarations.h"
 #include "engine/scene/application.h"
+#include "engine/scene/type_registry.h"
 #include "engine/sdk/attribution.h"
 #include "platform/native/java_call.h"
 #include "platform/native/native_utils.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/sdk/adjust_toolkit.h"
 #include "platform/sdk/bugly_toolkit.h"
-#include "platform/sdk/other_wrappers.h"
+#include "platform/sdk/firebase_utils.h"
+#include "platform/sdk/iap_manager.h"
+#include "platform/sdk/fb_toolkit.h"
+#include "platform/sdk/fb_wrapper.h"
 #include "platform/sdk_utils.h"
+#include "platform/services/apple.h"
+#include "platform/services/ipush.h"
+#include "platform/services/kestro_gps_server.h"
+#include "platform/services/vibrations.h"
 #include "platform/tovenkit/tovenkit.h"
 
 namespace tabla {
@@ -79,6 +87,12 @@ void RegisterPlatformTypes() {
   Tovenkit::RegisterType();
   engine::sdk::AttributionComponent::RegisterType();
   AdjustComponent::RegisterType();
+  Apple::RegisterType();
+  FBWrapper::RegisterType();
+  VibrationsEffectShowLua::RegisterType();
+  IPush::RegisterType();
+  IAPManager::RegisterType();
+  engine::TypeRegistry::AddComponent<KestroGPSServer>();
 }
 
 void InstallPlatformLinks() {

@@ -10,6 +10,7 @@
 #include "engine/ui/input/ui_camera.h"
 #include "engine/ui/ui_types.h"
 #include "ui/facade/ui_tools.h"
+#include "ui/shell/imo.h"
 #include "ui/shell/loading_view.h"
 #include "ui/shell/log_manager.h"
 #include "ui/shell/panel_manager.h"
@@ -48,6 +49,11 @@ class ToolsLink final : public UIToolsLink {
   std::string GetGameObjectPath(engine::GameObject* go) override { return UITools::GetGameObjectPath(go, false); }
 };
 
+class RootLink final : public UIRootLink {
+ public:
+  engine::GameObject* UIRoot() override { return IMO::UIRoot(); }
+};
+
 }  // namespace
 
 void RegisterUiTypes() {
@@ -69,6 +75,7 @@ void InstallUiLinks() {
   TipsManagerLink::Install(std::make_shared<DialogsLink>());
   UICameraLink::Install(std::make_shared<CameraLink>());
   UIToolsLink::Install(std::make_shared<ToolsLink>());
+  UIRootLink::Install(std::make_shared<RootLink>());
   engine::ui::UISprite::SetLanguageHooks(
       {[] { return PersistentDataMgr::GetString(MultiLanguageUtil::SELECT_LANGUAGE_KEY, MultiLanguageUtil::DEFAULT_LANGUAGE); },
        [] { return MultiLanguageUtil::GetCommonLanguage(); }});

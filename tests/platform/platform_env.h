@@ -38,4 +38,32 @@ class PlatformEnv {
   SimPlatform sim;
 };
 
+// "static TovenkitCtr.sendEmail(String:t, int:7)" for each journal entry from `from` on.
+inline std::vector<std::string> CallLines(const PlatformEnv& env, size_t from = 0) {
+  std::vector<std::string> out;
+  auto journal = env.sim.Journal();
+  for (size_t i = from; i < journal.size(); ++i) {
+    const auto& e = journal[i];
+    std::string cls = e["class"].get<std::string>();
+    cls = cls.substr(cls.rfind('.') + 1);
+    std::string line = e["kind"].get<std::string>() + " " + cls + "." + e["method"].get<std::string>() + "(";
+    bool first = true;
+    for (const auto& a : e["args"]) {
+      line += first ? "" : ", ";
+      first = false;
+      std::string type = a["type"].get<std::string>();
+      if (type == "object") {
+        line +=
+            "object:" + a["class"].get<std::string>().substr(a["class"].get<std::string>().rfind('.') + 1);
+      } else if (a.contains("value")) {
+        line += type + ":" + (a["value"].is_string() ? a["value"].get<std::string>() : a["value"].dump());
+      } else {
+        line += type;
+      }
+    }
+    out.push_back(line + ")");
+  }
+  return out;
+}
+
 }  // namespace tabla::testing

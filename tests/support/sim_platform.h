@@ -14,8 +14,12 @@
 #include "engine/render/screen.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
+#include "engine/device/network.h"
+#include "engine/sdk/app_platform.h"
 #include "engine/sdk/attribution.h"
 #include "engine/sdk/crash_reporter.h"
+#include "engine/sdk/haptics.h"
+#include "engine/sdk/social.h"
 #include "engine/storage/settings.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +32,10 @@ inline void ResetSimulatedPlatform() {
   engine::Device::Reset();
   engine::sdk::Attribution::Reset();
   engine::sdk::CrashReporter::Reset();
+  engine::sdk::AppPlatform::Reset();
+  engine::sdk::Social::Reset();
+  engine::sdk::Haptics::Reset();
+  engine::Ping::Simulate(nullptr);
 }
 
 class SimPlatform {

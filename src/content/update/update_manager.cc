@@ -30,7 +30,7 @@
 #include "engine/device/reachability.h"
 #include "engine/storage/settings.h"
 #include "net/http/corvana_http_client.h"
-#include "net/net_work_utils.h"
+#include "net/diagnosis/net_work_utils.h"
 
 namespace tabla {
 namespace {
@@ -79,7 +79,7 @@ void PushNetError(std::function<void()> finish) {
         CoroutineManager::AddCoroutine(UpdateManager::Instance()->HotUpdateHandle(finish),
                                        "UpdateManager.HotUpdateHandle");
       },
-      [] { net::NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
+      [] { NetWorkUtils::OpenNetworkDetection(true); }, Localizable::Retry(),
       std::string(Localizable::NetworkDetection));
 }
 

@@ -50,6 +50,12 @@ class UIToolsLink : public Link<UIToolsLink> {
   virtual std::string GetGameObjectPath(engine::GameObject* go);
 };
 
+// IMO: the UI root, under which dialogs are made; null while there is none.
+class UIRootLink : public Link<UIRootLink> {
+ public:
+  virtual engine::GameObject* UIRoot() { return nullptr; }
+};
+
 // UICamera: the UI toolkit's global notices of a press or release, a drag start and a drag end of a
 // scene object, or null.
 class UICameraLink : public Link<UICameraLink> {

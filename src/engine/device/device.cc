@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <sstream>
 
 #include "engine/base/log.h"
 #include "engine/java/answers.h"
@@ -11,6 +13,8 @@
 #include "engine/java/journal.h"
 #include "engine/render/screen.h"
 #include "engine/scene/application.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/storage/settings.h"
 
 namespace engine {
@@ -37,9 +41,18 @@ Delegate<void(const std::string&)>& DeepLinkEvent() {
   return event;
 }
 
-LocationService::Status& LocationStatus() {
-  static LocationService::Status status = LocationService::Status::Stopped;
-  return status;
+struct LocationState {
+  LocationService::Status status = LocationService::Status::Stopped;
+  double ready_at = 0;  // game time at which Initializing turns Running
+};
+
+LocationState& Location() {
+  static LocationState state;
+  return state;
+}
+
+double GameTime() {
+  return World::Current() ? Time::time() : 0;
 }
 
 }  // namespace
@@ -130,7 +143,7 @@ Delegate<void(const std::string&)>& Device::DeepLinkActivated() {
 
 void Device::Reset() {
   LaunchUrl().clear();
-  LocationStatus() = LocationService::Status::Stopped;
+  Location() = LocationState();
   DeepLinkEvent() = nullptr;
 }
 
@@ -139,19 +152,58 @@ bool LocationService::isEnabledByUser() {
 }
 
 LocationService::Status LocationService::status() {
-  return LocationStatus();
+  LocationState& s = Location();
+  if (s.status == Status::Initializing && GameTime() >= s.ready_at) s.status = Status::Running;
+  return s.status;
 }
 
 void LocationService::Start(float desired_accuracy_meters, float update_distance_meters) {
   Record("LocationService", "Start",
          nlohmann::ordered_json::array({{{"type", "float"}, {"value", desired_accuracy_meters}},
                                         {{"type", "float"}, {"value", update_distance_meters}}}));
-  LocationStatus() = isEnabledByUser() ? Status::Running : Status::Failed;
+  LocationState& s = Location();
+  if (s.status == Status::Initializing || s.status == Status::Running) return;
+  const Fixture& f = Fixture::Global();
+  if (!isEnabledByUser() || f.FactBool("locationFails", false)) {
+    s.status = Status::Failed;
+    return;
+  }
+  nlohmann::json seconds = f.Fact("locationInitSeconds");
+  s.status = Status::Initializing;
+  s.ready_at = GameTime() + (seconds.is_number() ? seconds.get<double>() : 0.0);
 }
 
 void LocationService::Stop() {
   Record("LocationService", "Stop", nlohmann::ordered_json::array());
-  LocationStatus() = Status::Stopped;
+  Location().status = Status::Stopped;
+}
+
+bool LocationService::SetScript(const std::string& script) {
+  std::istringstream in(script);
+  std::string verb;
+  in >> verb;
+  Fixture& f = Fixture::Global();
+  auto set = [&f](bool enabled, bool fails, double seconds) {
+    f.SetFact("locationEnabled", enabled);
+    f.SetFact("locationFails", fails);
+    f.SetFact("locationInitSeconds", seconds);
+  };
+  double a = 0, b = 0;
+  std::string rest;
+  if (verb == "off" && !(in >> rest)) {
+    set(false, false, 0);
+  } else if (verb == "failed" && !(in >> rest)) {
+    set(true, true, 0);
+  } else if (verb == "initializing" && (in >> a) && a >= 0 && std::isfinite(a) && !(in >> rest)) {
+    set(true, false, a);
+  } else if (verb == "fix" && (in >> a >> b) && std::abs(a) <= 90 && std::abs(b) <= 180 && !(in >> rest)) {
+    set(true, false, 0);
+    f.SetFact("latitude", a);
+    f.SetFact("longitude", b);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 float LocationService::latitude() {

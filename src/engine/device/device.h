@@ -58,8 +58,12 @@ class Device {
   static void Reset();
 };
 
-// The location service: on when the fact locationEnabled is (true by default); Start and Stop are
-// journaled; the last fix is the facts latitude and longitude (14.5995, 120.9842).
+// The location service, a scripted state machine over the device facts: "locationEnabled" (true),
+// "locationFails" (false), "locationInitSeconds" (0: a fix at once), "latitude" and "longitude"
+// (14.5995, 120.9842). Start (journaled) moves a stopped or failed service to Failed when location is
+// off or the device says it fails, else to Initializing, which turns Running once the given game
+// seconds have passed since the start. Stop (journaled) stops it. The last data is the facts' fix as
+// single-precision numbers. SetScript is the player's `device location` command.
 class LocationService {
  public:
   enum class Status { Stopped = 0, Initializing = 1, Running = 2, Failed = 3 };
@@ -69,6 +73,9 @@ class LocationService {
   static void Stop();
   static float latitude();
   static float longitude();
+
+  // "off", "initializing SECONDS", "failed" or "fix LAT LON"; false (nothing changed) for any other.
+  static bool SetScript(const std::string& script);
 };
 
 }  // namespace engine

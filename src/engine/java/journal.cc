@@ -13,7 +13,7 @@
 namespace engine::java {
 bool IsSecretKey(std::string_view key) {
   for (std::string_view secret :
-       {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret"})
+       {"purchase", "receipt", "token", "accessToken", "access_token", "idToken", "secret", "fcmToken"})
     if (key == secret) return true;
   return false;
 }
@@ -36,6 +36,15 @@ std::string Redact(std::string_view text) {
       }
     } else if (v.is_array()) {
       for (auto& item : v) walk(item);
+    } else if (v.is_string()) {
+      // A JSON text inside a text (a raw SDK result passed on under "info") hides its secrets too.
+      const std::string& inner = v.get_ref<const std::string&>();
+      if (inner.find_first_of("{[") == std::string::npos) return;
+      std::string redacted = Redact(inner);
+      if (redacted != inner) {
+        v = redacted;
+        changed = true;
+      }
     }
   };
   walk(parsed);

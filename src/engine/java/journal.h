@@ -8,7 +8,7 @@
 // frame in which the main thread made the call or posted the runnable.
 //
 // Texts that are JSON show the values of the secret keys (purchase, receipt, token, accessToken,
-// access_token, idToken, secret) as "***", at any depth. The file is the setting "platform.journal",
+// access_token, idToken, secret, fcmToken) as "***", at any depth, also inside texts that are JSON. The file is the setting "platform.journal",
 // relative to the persistent data folder ("" or absent: no file); tests capture entries in memory.
 // Thread-safe.
 #pragma once

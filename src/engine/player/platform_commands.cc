@@ -13,7 +13,9 @@
 #include "engine/player/app_player.h"
 #include "engine/player/command_table.h"
 #include "engine/scene/application.h"
+#include "engine/sdk/app_platform.h"
 #include "engine/sdk/attribution.h"
+#include "engine/sdk/social.h"
 
 namespace engine {
 namespace {
@@ -86,11 +88,24 @@ void DeviceCommand(std::istringstream& in) {
   in >> key;
   std::string text = Rest(in);
   if (key.empty() || text.empty()) {
-    Log::Error("player: usage: device KEY JSON | device deeplink URL");
+    Log::Error("player: usage: device KEY JSON | device deeplink URL | device location ... | device network ...");
     return;
   }
   if (key == "deeplink") {
     Device::ActivateDeepLink(text);
+    return;
+  }
+  if (key == "location") {
+    if (!LocationService::SetScript(text))
+      Log::Error("player: usage: device location off | initializing SECONDS | failed | fix LAT LON");
+    return;
+  }
+  if (key == "network") {
+    if (text != "none" && text != "wifi" && text != "carrier") {
+      Log::Error("player: usage: device network none | wifi | carrier");
+      return;
+    }
+    java::Fixture::Global().SetFact("reachability", text);
     return;
   }
   nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
@@ -131,7 +146,39 @@ void SdkCommand(std::istringstream& in) {
     sdk::Attribution::DeliverDeferredDeeplink(text);
     return;
   }
-  Log::Error("player: usage: sdk attribution changed JSON | sdk attribution deferred URL");
+  if (sdk == "push" && !verb.empty()) {
+    std::string json = verb + (text.empty() ? "" : " " + text);
+    try {
+      sdk::AppPlatform::DeliverMessage(sdk::PushMessage::FromJson(json));
+    } catch (const std::exception& e) {
+      Log::Error(fmt::format("sdk push: {}", e.what()));
+    }
+    return;
+  }
+  if (sdk == "token" && !verb.empty()) {
+    sdk::AppPlatform::DeliverToken(verb + (text.empty() ? "" : " " + text));
+    return;
+  }
+  if (sdk == "dynamiclink" && !verb.empty()) {
+    sdk::AppPlatform::DeliverDynamicLink(verb + (text.empty() ? "" : " " + text));
+    return;
+  }
+  if (sdk == "social" && verb == "hide" && (text == "true" || text == "false")) {
+    sdk::Social::NoticeHide(text == "true");
+    return;
+  }
+  if (sdk == "social" && verb == "answer" && !text.empty()) {
+    nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    if (answer.is_discarded()) {
+      Log::Error("sdk social answer: the answer is not JSON");
+      return;
+    }
+    sdk::Social::QueueDialogAnswer(std::move(answer));
+    return;
+  }
+  Log::Error(
+      "player: usage: sdk attribution changed JSON | sdk attribution deferred URL | sdk push JSON | sdk token "
+      "TEXT | sdk dynamiclink URL | sdk social hide true|false | sdk social answer JSON");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/texture.h"
 #include "engine/lua/binding.h"
 #include "engine/render/camera.h"
+#include "platform/lua/bind_services.h"
 #include "platform/native/native_utils.h"
 #include "platform/native/sdk_mgr.h"
 #include "platform/sdk/adjust_toolkit.h"
@@ -207,6 +208,7 @@ void BindPlatform(lua::State& state) {
   BindSDKUtils(bind);
   BindTovenkit(bind);
   BindAdjust(bind);
+  BindServices(bind);
 }
 
 }  // namespace tabla

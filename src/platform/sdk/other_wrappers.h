@@ -1,11 +1,9 @@
-// The app-platform (FirebaseUtils) and social-network (FBToolKit) wrappers as far as this host has
-// them: their start-up, pause and the calls other layers make are journaled (kind "sdk") and logged.
+// The journal line of an SDK wrapper's hook: the start-up, pause and the calls other layers make are
+// journaled (kind "sdk") and logged.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "platform/sdk/sdk_behaviour.h"
 
 namespace tabla {
 
@@ -13,19 +11,5 @@ namespace tabla {
 void RecordWrapperCall(const char* wrapper, const std::string& method,
                        nlohmann::ordered_json args = nlohmann::ordered_json::array(),
                        const std::string& shown = "");
-
-class FirebaseUtils final : public SDKBehaviour<FirebaseUtils> {
- public:
-  void OnInit() override { RecordWrapperCall("FirebaseUtils", "OnInit"); }
-};
-
-class FBToolKit final : public SDKBehaviour<FBToolKit> {
- public:
-  void OnInit() override { RecordWrapperCall("FBToolKit", "OnInit"); }
-  void OnApplicationPause(bool isPause) override;
-  static void FacebookActivateApp() { RecordWrapperCall("FBToolKit", "FacebookActivateApp"); }
-  static void FacebookLogAppEvent(const std::string& evtName, float valToSum,
-                                  const std::string& paramsMapJson);
-};
 
 }  // namespace tabla

@@ -59,8 +59,23 @@ end
 
 -- The platform: native events registered under their own names and logged as "native NAME TEXT";
 -- the simulated Java side answers from java_fixture.json.
-local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink" }
+local NATIVE_EVENTS = { "OnDialogPress", "OnPickContact", "OnScreenShot", "ImageSaveError", "onAdJustDeepLink",
+  "OnGetLocation", "FirebaseMessageReceive", "OnImageSave" }
 local native_ids = {}
+
+-- Services: a location fix (java_fixture.json's), the haptic clip "demo" on the scene's player, and
+-- the demo's URL as a QR code saved to the data folder as qr.png. The n key opens the network
+-- diagnosis; its result comes back as the reserved socket id 60006.
+local DEMO_URL = "https://tabla.example/join?room=7"
+local DIAGNOSIS_KEY = "demo.diagnosis"
+
+local function start_services()
+  KestroGPSServer.StartGPS()
+  local haptics = VibrationsEffectShowLua.Find("HapticPlayer")
+  if haptics then haptics:PlayHapticClip("demo") end
+  local qr = ZxingTools.Instance:CreateTexture2D(256, 256, nil, DEMO_URL)
+  Tovenkit.SaveImage(qr, "qr", "png")
+end
 
 local function start_platform()
   for _, name in ipairs(NATIVE_EVENTS) do
@@ -72,6 +87,7 @@ local function start_platform()
   Tovenkit.SendEmail("Tabla", "See you at the table", "", "ana@example.com", "", "")
   Tovenkit.SaveScreenshot("demo_screen", "Tabla", "png")
   SDKUtils.Login('{"_runOnUiThread":"true","channel":"demo"}')
+  start_services()
   -- A link the app was started from raises no event: the demo hands it to its own deep-link handler
   -- through the same road as the links that come later.
   local launch = AdjustToolKit.Instance:GetAdjustDeepLink()
@@ -126,6 +142,7 @@ function Main()
   start_platform()
   start_screen()
   InputManager.Instance:RegisterKey("v", VOICE_KEY)
+  InputManager.Instance:RegisterKey("n", DIAGNOSIS_KEY)
   SDKMgr.Instance:RegisterOperateType("OnRecordingFinish", "OnRecordingFinish")
   -- Content: hear the download manager's events, then ask for a status set-up of the groups.
   SDKMgr.Instance:RegisterOperateType("DownloadInitFinish", "demo.downloads")
@@ -181,6 +198,8 @@ function LuaAPI.Native.OnNotify(id, arg)
     log("demo: escape released, the key stays registered")
   elseif id == ui_demo.PAUSE_KEY then
     ui_demo.pause()
+  elseif id == DIAGNOSIS_KEY then
+    NetWorkUtils.OpenNetworkDetection(false)
   elseif id == VOICE_KEY and not voice.recording then
     start_voice()
   elseif id == "OnRecordingFinish" then
