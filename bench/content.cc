@@ -160,6 +160,83 @@ void BM_Baseline(benchmark::State& state, const std::string& set) {
   }
 }
 
+// A downloaded package of 100 groups of 100 one-byte bundles, made once for both cases of the pair
+// (which run in any order).
+const fs::path& StatusFolder() {
+  static const fs::path folder = [] {
+    const fs::path folder = Server::Get().root() / "status";
+    fs::remove_all(folder);
+    Manifest m;
+    m.revision = 1;
+    for (int g = 0; g < 100; ++g) {
+      std::vector<std::string> names;
+      for (int i = 0; i < 100; ++i) {
+        BundleInfo b{
+            "b" + std::to_string(g * 100 + i), 1, tabla::content::Sha256Hex(std::to_string(g * 100 + i)), {}};
+        WriteFile(folder / "files" / b.FileName(), "x");
+        names.push_back(b.name);
+        m.bundles.push_back(std::move(b));
+      }
+      m.groups.emplace_back("g" + std::to_string(g), names);
+    }
+    std::ofstream(folder / "manifest.json") << m.ToJson();
+    return folder;
+  }();
+  return folder;
+}
+
+void BM_PackageStatusSetup(benchmark::State& state) {
+  const fs::path& folder = StatusFolder();
+  tabla::content::PackageOptions o;
+  o.download_folder = folder;
+  o.builtin_folder = folder / "none";
+  o.transfers.allow_loopback_http = true;
+  auto package = std::make_unique<AssetPackage>(o);
+  package->Initialize();
+  package->SetDownloadURL(Server::Get().url());
+  return package;
+}
+
+void BM_Package(benchmark::State& state, const std::string& set) {
+  const fs::path folder = Server::Get().root() / "package";
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto package = FreshPackage(set, folder);
+    auto size = package->SizeByGroups({"all"});
+    auto download = size->CreateDownload();
+    state.ResumeTiming();
+    download->Begin();
+    while (!download->isDone()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(33));
+      package->Pump();
+    }
+    if (download->status() != tabla::content::OpStatus::Succeed)
+      state.SkipWithError(download->error().c_str());
+    bytes += download->totalSize();
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_Baseline(benchmark::State& state, const std::string& set) {
+  const fs::path folder = Server::Get().root() / "curl";
+  const fs::path config = Server::Get().root() / ("curl-" + set + ".conf");
+  {
+    std::ofstream out(config);
+    for (const auto& b : Server::Get().Set(set).bundles)
+      out << "url = \"" << Server::Get().url() << "bundles/" << b.FileName() << "\"\noutput = \""
+          << (folder / b.FileName()).string() << "\"\n";
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    state.ResumeTiming();
+    if (Run("curl -s --parallel --parallel-max 4 -K " + config.string()) != 0)
+      state.SkipWithError("curl failed");
+  }
+}
+
 void BM_PackageStatusSetup(benchmark::State& state) {
   const fs::path folder = Server::Get().root() / "status";
   fs::remove_all(folder);
@@ -190,7 +267,7 @@ void BM_PackageStatusSetup(benchmark::State& state) {
 }
 
 void BM_BaselineFileSizes(benchmark::State& state) {
-  const fs::path folder = Server::Get().root() / "status/files";
+  const fs::path folder = StatusFolder() / "files";
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
   for (auto _ : state) {
