@@ -173,6 +173,30 @@ Vector3 UIPanel::CalculateConstrainOffsetByOffset(Vector2 min, Vector2 max, Vect
   return CalculateConstrainOffset(min + offset, max + offset);
 }
 
+namespace {
+
+// Depths change a few widgets at a time, so the records are nearly in order: an insertion sort
+// (stable) takes them in a pass; past a few moves per record it leaves the rest to a merge sort,
+// which keeps the order of equal depths as the insertion sort left it.
+void StableSortByDepth(std::vector<std::pair<int, UIWidget*>>& keyed) {
+  const size_t budget = 4 * keyed.size();
+  size_t moves = 0;
+  for (size_t i = 1; i < keyed.size(); ++i) {
+    if (keyed[i - 1].first <= keyed[i].first) continue;
+    auto record = keyed[i];
+    size_t j = i;
+    for (; j > 0 && keyed[j - 1].first > record.first; --j) keyed[j] = keyed[j - 1];
+    keyed[j] = record;
+    moves += i - j;
+    if (moves > budget) {
+      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<UIWidget*> UIPanel::VisibleSorted() const {
   // Sorted as (depth, widget) records, so the sort compares keys held in place.
   std::vector<std::pair<int, UIWidget*>>& keyed = keyed_;
@@ -191,7 +215,7 @@ std::vector<UIWidget*> UIPanel::VisibleSorted() const {
     w->batch_key_ = w->batchKey();
     keyed.emplace_back(w->depth(), w);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  StableSortByDepth(keyed);
   std::vector<UIWidget*> out;
   out.reserve(keyed.size());
   for (auto& k : keyed) out.push_back(k.second);
