@@ -183,18 +183,21 @@ std::shared_ptr<engine::Texture2D> ZxingTools::CreateTexture2D(int width, int he
     const engine::Color32* icon_row_pixels =
         icon_row ? &scaled->GetPixels32()[static_cast<size_t>(sh - 1 - std::clamp(y + ih - hh, 0, sh - 1)) * sw]
                  : nullptr;
-    for (int x = 0; x < columns; ++x) {
-      if (border_row || (bw > 0 && (x <= bw || x >= width - bw))) {
-        out[x] = border;
-      } else if (icon_row && x >= hw - iw && x <= hw + iw) {
+    // The symbol, then the icon over it, then the border over both.
+    for (int x = 0; x < columns; ++x) out[x] = cells[x] ? dark : background;
+    if (icon_row)
+      for (int x = std::max(0, hw - iw), end = std::min(columns - 1, hw + iw); x <= end; ++x) {
         const engine::Color32 c = icon_row_pixels[std::clamp(x + iw - hw, 0, sw - 1)];
         out[x] = c.a == 0 ? background : c;
-      } else {
-        out[x] = cells[x] ? dark : background;
       }
+    if (border_row) {
+      std::fill(out, out + columns, border);
+    } else if (bw > 0) {
+      std::fill(out, out + std::min(columns, bw + 1), border);
+      std::fill(out + std::clamp(width - bw, 0, columns), out + columns, border);
     }
   }
-  texture->SetPixels32(pixels);
+  texture->SetPixels32(std::move(pixels));
   texture->Apply();
   return texture;
 }
