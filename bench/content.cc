@@ -160,23 +160,33 @@ void BM_Baseline(benchmark::State& state, const std::string& set) {
   }
 }
 
-void BM_PackageStatusSetup(benchmark::State& state) {
-  const fs::path folder = Server::Get().root() / "status";
-  fs::remove_all(folder);
-  Manifest m;
-  m.revision = 1;
-  for (int g = 0; g < 100; ++g) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 100; ++i) {
-      BundleInfo b{
-          "b" + std::to_string(g * 100 + i), 1, tabla::content::Sha256Hex(std::to_string(g * 100 + i)), {}};
-      WriteFile(folder / "files" / b.FileName(), "x");
-      names.push_back(b.name);
-      m.bundles.push_back(std::move(b));
+// A downloaded package of 100 groups of 100 one-byte bundles, made once for both cases of the pair
+// (which run in any order).
+const fs::path& StatusFolder() {
+  static const fs::path folder = [] {
+    const fs::path folder = Server::Get().root() / "status";
+    fs::remove_all(folder);
+    Manifest m;
+    m.revision = 1;
+    for (int g = 0; g < 100; ++g) {
+      std::vector<std::string> names;
+      for (int i = 0; i < 100; ++i) {
+        BundleInfo b{
+            "b" + std::to_string(g * 100 + i), 1, tabla::content::Sha256Hex(std::to_string(g * 100 + i)), {}};
+        WriteFile(folder / "files" / b.FileName(), "x");
+        names.push_back(b.name);
+        m.bundles.push_back(std::move(b));
+      }
+      m.groups.emplace_back("g" + std::to_string(g), names);
     }
-    m.groups.emplace_back("g" + std::to_string(g), names);
-  }
-  std::ofstream(folder / "manifest.json") << m.ToJson();
+    std::ofstream(folder / "manifest.json") << m.ToJson();
+    return folder;
+  }();
+  return folder;
+}
+
+void BM_PackageStatusSetup(benchmark::State& state) {
+  const fs::path& folder = StatusFolder();
   tabla::content::PackageOptions o;
   o.download_folder = folder;
   AssetPackage package(o);
@@ -190,7 +200,7 @@ void BM_PackageStatusSetup(benchmark::State& state) {
 }
 
 void BM_BaselineFileSizes(benchmark::State& state) {
-  const fs::path folder = Server::Get().root() / "status/files";
+  const fs::path folder = StatusFolder() / "files";
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
   for (auto _ : state) {

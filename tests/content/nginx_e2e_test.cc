@@ -184,7 +184,7 @@ TEST_F(NginxTest, TheFirstStartFetchesTheSecondNothingAndOneChangedScriptOneBund
   EXPECT_TRUE(Has(out, "demo Main: scripts started")) << out;
   EXPECT_TRUE(Has(out, R"(demo LuaAPI.Native.OnNotify demo.downloads {"Method":"DownloadInitFinish"})"))
       << out;
-  EXPECT_EQ(BundleRequests().size(), 2u) << "the configuration's and the scripts' bundles";
+  EXPECT_EQ(BundleRequests().size(), 3u) << "the configuration's, the scripts' and the haptic clips' bundles";
   ExpectFilesMatchTheirNames();
 
   out = Run(UntilMain());

@@ -147,6 +147,18 @@ TEST_F(UpdateManagerTest, AFreshStartFetchesThePreloadContentAndRecordsTheRevisi
   RunPhase();
   EXPECT_EQ(finished_, 1);
   EXPECT_EQ(Logged("更新资源: ").size(), 1u) << "nothing more fetched";
+
+  // The content went (the bundles folder deleted) while the recorded revision stayed: the update
+  // brings it back instead of starting without scripts.
+  std::filesystem::remove_all(bundles());
+  MakePackage();
+  finished_ = 0;
+  VersionManager::ResetStatics();
+  AppData::SetHotUpdateData(nullptr);
+  RunPhase();
+  EXPECT_EQ(finished_, 1);
+  EXPECT_EQ(Logged("更新资源: ").size(), 2u) << "the scripts fetched again";
+  EXPECT_TRUE(VersionManager::IsDownloaded("core"));
 }
 
 TEST_F(UpdateManagerTest, WithoutNetworkTheTransferWaitsForItsRetryAndRecordsOnlyAfterIt) {
@@ -237,6 +249,8 @@ TEST_F(UpdateManagerTest, TheDecisionTable) {
       {"1.0", "1.1", "1.2", 5, 5, AppVersionState::MustUpdateAPP},
       {"1.1", "1.0", "1.2", 5, 5, AppVersionState::HaveNewerApp},
   };
+  RunPhase();  // the content is installed: the table decides by the versions alone
+  ASSERT_EQ(finished_, 1);
   auto channel = AppData::ChannelData();
   for (const auto& c : cases) {
     channel->Version = c.build;

@@ -198,8 +198,15 @@ AppVersionState UpdateManager::CheckDataVersion() {
   if (LocalHotfix::isLocalHotfix) return AppVersionState::MustHotUpdateData;
   auto data = AppData::HotUpdateData();
   auto channel = AppData::ChannelData();
-  if (data && channel && channel->Svn == data->SvnVersion) return AppVersionState::NotHotUpdate;
+  if (data && channel && channel->Svn == data->SvnVersion && !ContentMissing()) return AppVersionState::NotHotUpdate;
   return AppVersionState::MustHotUpdateData;
+}
+
+// The recorded revision is installed, yet the package holds no content at all (its bundles were
+// deleted, or the record outlived them): only an update brings the scripts back.
+bool UpdateManager::ContentMissing() {
+  const content::AssetPackage& package = content::AssetPackage::Get();
+  return package.initialized() && !package.simulationMode() && package.manifest().bundles.empty();
 }
 
 void UpdateManager::AppVersionStateHandle(AppVersionState state) {

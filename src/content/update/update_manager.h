@@ -59,6 +59,7 @@ class UpdateManager : public Singleton<UpdateManager> {
   void SkipHotUpdate();
   static AppVersionState CheckGameVersion();
   static AppVersionState CheckDataVersion();
+  static bool ContentMissing();
   void AppVersionStateHandle(AppVersionState state);
   void AskDownloadNewApp(bool mustUpdate, std::function<void()> cancelEvent);
   engine::Routine AskHotUpdate(bool mustUpdate);
