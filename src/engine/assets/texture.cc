@@ -1,6 +1,7 @@
 #include "engine/assets/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,16 @@ int WrapCoordinate(int i, int size, TextureWrapMode mode) {
       break;
   }
   return static_cast<int>(std::clamp<int64_t>(v, 0, n - 1));
+}
+
+// Color(c) through a table of the 256 quotients byte / 255 (the same floats, without dividing).
+Color Unpacked(Color32 c) {
+  static const auto kUnit = [] {
+    std::array<float, 256> unit{};
+    for (int i = 0; i < 256; ++i) unit[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return unit;
+  }();
+  return {kUnit[c.r], kUnit[c.g], kUnit[c.b], kUnit[c.a]};
 }
 
 // A texel coordinate from a float one, kept well inside int's range (NaN reads as 0).
@@ -168,8 +179,8 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
   const int y = SafeFloor(v * static_cast<float>(height_) - 0.5f, &ty);
   if (x >= 0 && y >= 0 && x + 1 < width_ && y + 1 < height_) {  // no wrapping: read the four directly
     const Color32* row = &pixels_[static_cast<size_t>(y) * width_ + x];
-    const Color top = Color::LerpUnclamped(Color(row[0]), Color(row[1]), tx);
-    const Color bottom = Color::LerpUnclamped(Color(row[width_]), Color(row[width_ + 1]), tx);
+    const Color top = Color::LerpUnclamped(Unpacked(row[0]), Unpacked(row[1]), tx);
+    const Color bottom = Color::LerpUnclamped(Unpacked(row[width_]), Unpacked(row[width_ + 1]), tx);
     return Color::LerpUnclamped(top, bottom, ty);
   }
   const Color top = Color::LerpUnclamped(GetPixel(x, y), GetPixel(x + 1, y), tx);
