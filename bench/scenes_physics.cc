@@ -29,6 +29,7 @@
 #include "scenes/plinko/plinko_ball_item.h"
 #include "scenes/plinko/plinko_ball_manager.h"
 #include "scenes/scenes_setup.h"
+#include "batch_run.h"
 
 namespace {
 
@@ -46,14 +47,12 @@ struct Fixture {
   std::vector<tabla::PlinkoBallItem*> flying;
   int shots = 0;
 
+  std::unique_ptr<tabla::plinkogen::ToolEnvironment> env;
+
   explicit Fixture(int balls) {
     engine::Log::SetStderrSink(false);
-    engine::Application::Configure({kApp, data, data / "cache"}, engine::Platform::Desktop);
-    engine::Settings::Global().Set("content.simulation", true);
-    tabla::content::AssetPackage::Reset();
-    tabla::RegisterContentTypes();
-    tabla::RegisterScenesTypes();
-    tabla::BEPUPhysicsManager::Reset();
+    std::filesystem::create_directories(data);
+    env = std::make_unique<tabla::plinkogen::ToolEnvironment>(kApp, data);
     world = std::make_unique<engine::World>(engine::WorldOptions{.virtual_clock = true, .target_frame_rate = 30});
     tabla::VersionManager::LoadAndInstance(kBoard);
     world->Step();
@@ -64,6 +63,7 @@ struct Fixture {
   }
   ~Fixture() {
     world.reset();
+    env.reset();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
   }
