@@ -4,15 +4,34 @@
 // pixels from a 64 x 64 texture), beside BM_Baseline/512: libqrencode's symbol of the same text
 // painted into a plain RGBA buffer (module size, centring, background) with the same icon scaled
 // bilinearly into its square.
+//
+// BM_Analytics/report: one LumenoAnalyseSystem.ReportEvent to the dev server's POST /echo on
+// 127.0.0.1, frames stepped until the event has left the cache (the save before the request and the
+// one after its success included), beside BM_Baseline/report: the same POST through the engine's
+// web request, with one insert into an SQLite table with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/base/logger.h"
+#include "core/config/app_data.h"
+#include "core/config/channel_data.h"
 #include "engine/assets/texture.h"
+#include "engine/base/log.h"
+#include "engine/scene/application.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "engine/web/web_request.h"
+#include "http_side.h"
+#include "platform/sdk/lumeno_analyse_system.h"
 #include "platform/services/zxing_tools.h"
 
 namespace {
@@ -82,6 +101,81 @@ void BM_Baseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Baseline)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// --- report
+
+const std::string kEvent =
+    R"({"event_name":"enter_room","event_timestamp":1767052800,"public_properties":"{\"uid\":7}",)"
+    R"("event_properties":{"property1":7,"property2":"table 12"}})";
+
+// A scratch folder with the engine's folders configured, the log quiet, and the dev server's HTTP side.
+class ReportSetting {
+ public:
+  ReportSetting()
+      : dir_(std::filesystem::temp_directory_path() / ("tabla-bench-report-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    engine::Log::SetStderrSink(false);
+    tabla::Logger::SetLevel(tabla::LogLevel::WarningLevel);
+    engine::Application::Configure({dir_ / "app", dir_ / "data", dir_ / "cache"}, engine::Platform::Desktop);
+    http_.Start(0);
+  }
+  ~ReportSetting() { std::filesystem::remove_all(dir_); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(http_.port()) + "/echo"; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  tabla::devserver::HttpSide http_;
+};
+
+void BM_Analytics_report(benchmark::State& state) {
+  using Lumeno::Rumtime::LumenoAnalyse::LumenoAnalyseSystem;
+  ReportSetting setting;
+  engine::Preferences prefs(setting.dir() / "prefs.sqlite");
+  engine::PlayerPrefs::Bind(&prefs);
+  auto channel = std::make_shared<tabla::ChannelData>();
+  channel->AppName = "Tabla";
+  tabla::AppData::SetChannelData(channel);
+  engine::World world(engine::WorldOptions{.virtual_clock = true});
+  LumenoAnalyseSystem::Reset();
+  LumenoAnalyseSystem::SetAppEventReportUrlDic(R"({"Tabla":")" + setting.url() + R"("})");
+  for (auto _ : state) {
+    LumenoAnalyseSystem::ReportEvent(kEvent);
+    while (engine::PlayerPrefs::HasKey(LumenoAnalyseSystem::kCacheKey)) {
+      world.web().WaitForDelivery(std::chrono::milliseconds(5));
+      world.Step();
+    }
+  }
+  LumenoAnalyseSystem::Reset();
+  tabla::AppData::SetChannelData(nullptr);
+  engine::PlayerPrefs::Bind(nullptr);
+}
+BENCHMARK(BM_Analytics_report)->Name("BM_Analytics/report")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Baseline_report(benchmark::State& state) {
+  ReportSetting setting;
+  sqlite3* db = nullptr;
+  sqlite3_open((setting.dir() / "events.sqlite").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA synchronous=FULL; CREATE TABLE events(body TEXT)", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO events VALUES(?)", -1, &insert, nullptr);
+  engine::World world(engine::WorldOptions{.virtual_clock = true});
+  for (auto _ : state) {
+    sqlite3_bind_text(insert, 1, kEvent.data(), static_cast<int>(kEvent.size()), SQLITE_STATIC);
+    if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
+    sqlite3_reset(insert);
+    auto request = engine::WebRequest::Post(setting.url(), kEvent, "application/json");
+    request->Send();
+    while (!request->isDone()) {
+      world.web().WaitForDelivery(std::chrono::milliseconds(5));
+      world.Step();
+    }
+    if (request->result() != engine::WebResult::Success) state.SkipWithError("request failed");
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_Baseline_report)->Name("BM_Baseline/report")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -38,6 +38,8 @@ GOALS = {
     "BM_Zip/pack_1000x16KB": 1 / 0.8,
     "BM_UIPanel/fill_2000": 3.0,
     "BM_UICamera/hit_1000": 2.0,
+    "BM_Qr/512": 1.5,
+    "BM_Analytics/report": 2.0,
 }
 
 

@@ -23,6 +23,7 @@
 #include "platform/services/apple.h"
 #include "platform/services/ipush.h"
 #include "platform/services/kestro_gps_server.h"
+#include "platform/services/shake_player.h"
 #include "platform/services/vibrations.h"
 #include "platform/tovenkit/tovenkit.h"
 
@@ -92,6 +93,7 @@ void RegisterPlatformTypes() {
   VibrationsEffectShowLua::RegisterType();
   IPush::RegisterType();
   IAPManager::RegisterType();
+  Lumeno::TablaShake::TShakeData::RegisterType();
   engine::TypeRegistry::AddComponent<KestroGPSServer>();
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/package/asset_package.h"
 #include "content/package/digest.h"
+#include "content/package/manifest.h"
 #include "engine/assets/assets.h"
 #include "engine/base/files.h"
 #include "package_fixture.h"
@@ -311,3 +312,25 @@ TEST(TransferUrlTest, OnlyHttpsOrLoopbackHttpWhenAllowed) {
 
 }  // namespace
 }  // namespace tabla
+
+namespace tabla::content {
+namespace {
+
+TEST(VersionRecordTest, NumbersOutsideTheirTypeAreErrorsNotWraps) {
+  const std::string digest(64, 'a');
+  auto parse = [&](const std::string& revision, const std::string& size) {
+    std::string error;
+    return VersionFile::Parse(R"({"revision": )" + revision + R"(, "manifest": "m.json", "size": )" + size +
+                                  R"(, "sha256": ")" + digest + R"("})",
+                              &error);
+  };
+  ASSERT_TRUE(parse("7", "4096"));
+  EXPECT_EQ(parse("7", "4096")->size, 4096);
+  EXPECT_EQ(parse("2147483647", "9223372036854775807")->revision, 2147483647);
+  const std::pair<const char*, const char*> refused[] = {
+      {"6.66e50", "1"}, {"2147483648", "1"}, {"-2147483649", "1"}, {"1", "1e300"}, {"1", "18446744073709551615"}, {"\"7\"", "1"}};
+  for (auto [revision, size] : refused) EXPECT_FALSE(parse(revision, size)) << revision << " " << size;
+}
+
+}  // namespace
+}  // namespace tabla::content

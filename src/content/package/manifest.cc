@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace tabla::content {
 namespace {
 
@@ -10,6 +14,28 @@ using Json = nlohmann::ordered_json;
 bool PlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// A number field as an integer of type Int; a number outside Int's range is an error (not a wrap).
+template <class Int>
+Int WholeNumber(const Json& json, const char* key) {
+  const Json& value = json.at(key);
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (!(d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          d < -static_cast<double>(std::numeric_limits<Int>::min())))
+      throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+    return static_cast<Int>(d);
+  }
+  if (value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+      throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+  } else if (value.is_number_integer()) {
+    const std::int64_t i = value.get<std::int64_t>();
+    if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max())
+      throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+  }
+  return value.get<Int>();  // a non-number throws as before
 }
 
 }  // namespace
@@ -25,9 +51,9 @@ std::optional<VersionFile> VersionFile::Parse(const std::string& text, std::stri
   try {
     Json json = Json::parse(text);
     VersionFile v;
-    v.revision = json.at("revision").get<int>();
+    v.revision = WholeNumber<int>(json, "revision");
     v.manifest = json.at("manifest").get<std::string>();
-    v.size = json.at("size").get<std::int64_t>();
+    v.size = WholeNumber<std::int64_t>(json, "size");
     v.sha256 = json.at("sha256").get<std::string>();
     if (!PlainFileName(v.manifest)) throw std::runtime_error("the manifest is no plain file name");
     if (v.size < 0) throw std::runtime_error("a negative size");
@@ -47,11 +73,11 @@ std::optional<Manifest> Manifest::Parse(const std::string& text, std::string* er
   try {
     Json json = Json::parse(text);
     Manifest m;
-    m.revision = json.at("revision").get<int>();
+    m.revision = WholeNumber<int>(json, "revision");
     for (const auto& b : json.at("bundles")) {
       BundleInfo info;
       info.name = b.at("name").get<std::string>();
-      info.size = b.at("size").get<std::int64_t>();
+      info.size = WholeNumber<std::int64_t>(b, "size");
       info.sha256 = b.at("sha256").get<std::string>();
       info.assets = b.at("assets").get<std::vector<std::string>>();
       if (info.name.empty() || info.size < 0 || !IsHexDigest(info.sha256))

@@ -1,6 +1,7 @@
 #include "engine/assets/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,7 @@ namespace {
 static_assert(sizeof(Color32) == 4, "Color32 must be packed RGBA bytes");
 
 int WrapCoordinate(int i, int size, TextureWrapMode mode) {
+  if (i >= 0 && i < size) return i;  // every mode leaves a coordinate inside alone
   const int64_t n = size, v = i;
   switch (mode) {
     case TextureWrapMode::Repeat:
@@ -27,6 +29,16 @@ int WrapCoordinate(int i, int size, TextureWrapMode mode) {
       break;
   }
   return static_cast<int>(std::clamp<int64_t>(v, 0, n - 1));
+}
+
+// Color(c) through a table of the 256 quotients byte / 255 (the same floats, without dividing).
+Color Unpacked(Color32 c) {
+  static const auto kUnit = [] {
+    std::array<float, 256> unit{};
+    for (int i = 0; i < 256; ++i) unit[static_cast<size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return unit;
+  }();
+  return {kUnit[c.r], kUnit[c.g], kUnit[c.b], kUnit[c.a]};
 }
 
 // A texel coordinate from a float one, kept well inside int's range (NaN reads as 0).
@@ -165,6 +177,12 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
   float tx, ty;
   const int x = SafeFloor(u * static_cast<float>(width_) - 0.5f, &tx);
   const int y = SafeFloor(v * static_cast<float>(height_) - 0.5f, &ty);
+  if (x >= 0 && y >= 0 && x + 1 < width_ && y + 1 < height_) {  // no wrapping: read the four directly
+    const Color32* row = &pixels_[static_cast<size_t>(y) * width_ + x];
+    const Color top = Color::LerpUnclamped(Unpacked(row[0]), Unpacked(row[1]), tx);
+    const Color bottom = Color::LerpUnclamped(Unpacked(row[width_]), Unpacked(row[width_ + 1]), tx);
+    return Color::LerpUnclamped(top, bottom, ty);
+  }
   const Color top = Color::LerpUnclamped(GetPixel(x, y), GetPixel(x + 1, y), tx);
   const Color bottom = Color::LerpUnclamped(GetPixel(x, y + 1), GetPixel(x + 1, y + 1), tx);
   return Color::LerpUnclamped(top, bottom, ty);
@@ -194,6 +212,12 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
   return SetPixels32(0, 0, width_, height_, pixels);
 }
 
+bool Texture2D::SetPixels32(std::vector<Color32>&& pixels) {
+  if (pixels.size() != pixels_.size()) return false;
+  Replace(width_, height_, format_, std::move(pixels));
+  return true;
+}
+
 bool Texture2D::SetPixels(std::span<const Color> pixels) {
   return SetPixels(0, 0, width_, height_, pixels);
 }
@@ -203,11 +227,14 @@ bool Texture2D::SetPixels32(int x, int y, int block_width, int block_height,
   if (!BlockInBounds(x, y, block_width, block_height) ||
       pixels.size() != PixelCount(block_width, block_height))
     return false;
-  size_t i = 0;
-  for (int row = y; row < y + block_height; ++row) {
-    for (int column = x; column < x + block_width; ++column) {
-      pixels_[static_cast<size_t>(row) * width_ + column] = Stored(pixels[i++]);
-    }
+  const bool as_given = IsFourByteColor(format_);
+  const Color32* from = pixels.data();
+  for (int row = y; row < y + block_height; ++row, from += block_width) {
+    Color32* to = &pixels_[static_cast<size_t>(row) * width_ + x];
+    if (as_given)
+      std::copy(from, from + block_width, to);
+    else
+      std::transform(from, from + block_width, to, [this](Color32 c) { return Stored(c); });
   }
   return true;
 }
@@ -292,7 +319,8 @@ void Texture2D::Replace(int width, int height, TextureFormat format, std::vector
   height_ = height;
   format_ = format;
   pixels_ = std::move(pixels);
-  for (Color32& c : pixels_) c = Stored(c);
+  if (!IsFourByteColor(format_))
+    for (Color32& c : pixels_) c = Stored(c);
 }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ class Texture2D : public Object {
   std::vector<Color> GetPixels(int x, int y, int block_width, int block_height) const;
   // Every pixel, width * height of them; false (and nothing changed) for any other count.
   bool SetPixels32(std::span<const Color32> pixels);
+  // The same, taking the vector's storage instead of copying it.
+  bool SetPixels32(std::vector<Color32>&& pixels);
   bool SetPixels(std::span<const Color> pixels);
   // A block of pixels row by row; false when the block is not inside or the count is not its size.
   bool SetPixels32(int x, int y, int block_width, int block_height, std::span<const Color32> pixels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/assets/texture.h"
 #include "engine/base/files.h"
@@ -133,7 +134,7 @@ void ReadPixels(Texture2D& target, const Rect& source, int dest_x, int dest_y) {
       pixels[static_cast<size_t>(row) * tw + tx] = from.Pixel(x, y);
     }
   }
-  target.SetPixels32(pixels);
+  target.SetPixels32(std::move(pixels));
 }
 
 void Graphics::Blit(const Texture2D& source, RenderTexture& target) {

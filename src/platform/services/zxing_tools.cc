@@ -169,32 +169,38 @@ std::shared_ptr<engine::Texture2D> ZxingTools::CreateTexture2D(int width, int he
   if (!texture) throw std::invalid_argument(fmt::format("ZxingTools: no texture of {}x{}", width, height));
   std::shared_ptr<BitMatrix> matrix = GetBitMatrix(width, height, content);
   const engine::Color32 border(BorderColor), background(BgColor), dark(ContentColor);
-  std::vector<engine::Color32> pixels(static_cast<size_t>(width) * height, background);
+  // Painted a row at a time into one row's buffer; what the matrix does not cover is background.
+  std::vector<engine::Color32> row(static_cast<size_t>(width), background);
+  const engine::Color32 cell_colours[2] = {background, dark};
   const int columns = std::min(width, matrix->width()), rows = std::min(height, matrix->height());
   // IsBorderArea and IsIconArea, row by row: the same cells, read without a call per pixel.
   const int bw = BorderWidth;
   const int sw = scaled ? scaled->width() : 0, sh = scaled ? scaled->height() : 0;
   const int hw = width / 2, hh = height / 2, iw = sw / 2, ih = sh / 2;
+  for (int y = rows; y < height; ++y) texture->SetPixels32(0, height - 1 - y, width, 1, row);
   for (int y = 0; y < rows; ++y) {
     const unsigned char* cells = matrix->row(matrix->height() - 1 - y);  // y counts from the bottom
-    engine::Color32* out = &pixels[static_cast<size_t>(height - 1 - y) * width];
+    engine::Color32* out = row.data();
     const bool border_row = bw > 0 && (y <= bw || y >= height - bw);
     const bool icon_row = sw > 0 && y >= hh - ih && y <= hh + ih;
     const engine::Color32* icon_row_pixels =
         icon_row ? &scaled->GetPixels32()[static_cast<size_t>(sh - 1 - std::clamp(y + ih - hh, 0, sh - 1)) * sw]
                  : nullptr;
-    for (int x = 0; x < columns; ++x) {
-      if (border_row || (bw > 0 && (x <= bw || x >= width - bw))) {
-        out[x] = border;
-      } else if (icon_row && x >= hw - iw && x <= hw + iw) {
+    // The symbol, then the icon over it, then the border over both.
+    for (int x = 0; x < columns; ++x) out[x] = cell_colours[cells[x] != 0];
+    if (icon_row)
+      for (int x = std::max(0, hw - iw), end = std::min(columns - 1, hw + iw); x <= end; ++x) {
         const engine::Color32 c = icon_row_pixels[std::clamp(x + iw - hw, 0, sw - 1)];
         out[x] = c.a == 0 ? background : c;
-      } else {
-        out[x] = cells[x] ? dark : background;
       }
+    if (border_row) {
+      std::fill(out, out + columns, border);
+    } else if (bw > 0) {
+      std::fill(out, out + std::min(columns, bw + 1), border);
+      std::fill(out + std::clamp(width - bw, 0, columns), out + columns, border);
     }
+    texture->SetPixels32(0, height - 1 - y, width, 1, row);
   }
-  texture->SetPixels32(pixels);
   texture->Apply();
   return texture;
 }

@@ -165,6 +165,23 @@ TEST_F(TextureTest, BilinearSamplingBlendsNeighbours) {
   EXPECT_TRUE(std::isfinite(texture.GetPixelBilinear(std::nanf(""), 0.5f).r));
 }
 
+TEST_F(TextureTest, BilinearSamplingInsideBlendsFourNeighboursWhateverTheWrapMode) {
+  Texture2D texture(2, 2);
+  ASSERT_TRUE(texture.SetPixels32(std::vector<Color32>{{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}}));
+  for (TextureWrapMode mode : {TextureWrapMode::Repeat, TextureWrapMode::Clamp, TextureWrapMode::Mirror}) {
+    texture.wrapMode = mode;
+    const Color middle = texture.GetPixelBilinear(0.5f, 0.5f);
+    EXPECT_NEAR(middle.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(middle.g, 0.5f, 1e-6f);
+    EXPECT_NEAR(middle.b, 0.25f, 1e-6f);
+    const Color off = texture.GetPixelBilinear(0.375f, 0.625f);  // a quarter across, three quarters down
+    EXPECT_NEAR(off.r, 0.25f, 1e-6f);
+    EXPECT_NEAR(off.g, 0.75f, 1e-6f);
+    EXPECT_NEAR(off.b, 0.1875f, 1e-6f);
+    EXPECT_NEAR(off.a, 1.0f, 1e-6f);
+  }
+}
+
 TEST_F(TextureTest, BulkAndBlockPixelAccess) {
   Texture2D texture(4, 3);
   std::vector<Color32> pixels(12, Color32(1, 2, 3, 4));
