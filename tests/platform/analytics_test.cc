@@ -2,6 +2,8 @@
 // uploads fail, and what a retry sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/config/core_data_types.h"
 #include "engine/storage/preferences.h"
 #include "platform/platform_env.h"
@@ -79,7 +81,7 @@ TEST_F(AnalyticsTest, FailedUploadsStayCachedInOrder) {
   EXPECT_EQ(errors[2].rfind("Error: ", 0), 0u);
 }
 
-TEST_F(AnalyticsTest, ARetrySendsTheCachedEventsInOrder) {
+TEST_F(AnalyticsTest, ARetrySendsEveryCachedEventOnce) {
   struct Case {
     const char* cache;  // null: no key
     std::vector<std::string> sent;
@@ -98,8 +100,10 @@ TEST_F(AnalyticsTest, ARetrySendsTheCachedEventsInOrder) {
       engine::PlayerPrefs::DeleteKey("CachedEvents");
     }
     LumenoAnalyseSystem::RetryReportCachedEvents();
+    // Each event goes out on a request of its own, started in cache order; they may arrive in any.
     std::vector<std::string> sent;
     for (auto& r : Requests(c.sent.size(), c.sent.empty() ? 10 : 300)) sent.push_back(r["body"]);
+    std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, c.sent) << (c.cache ? c.cache : "no key");
     Settle();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("CachedEvents")) << (c.cache ? c.cache : "no key");
