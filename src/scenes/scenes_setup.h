@@ -22,5 +22,9 @@ void RegisterScenesTypes();
 void ConnectSceneEffects();
 void BindScenes(engine::lua::State& state);
 void InstallScenesLinks();
+// Starts the scenes afresh over the app's loose content folder (the content package in simulation
+// mode, no cached templates, the types registered, a new fixed-point world), as batch tools and
+// tests run them.
+void ResetScenesOverLooseContent();
 
 }  // namespace tabla

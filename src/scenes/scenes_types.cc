@@ -19,6 +19,11 @@
 #include "scenes/plinko/plinko_audio.h"
 #include "scenes/plinko/plinko_ball_test_manager.h"
 #include "scenes/scenes_setup.h"
+#include "content/asset_manager.h"
+#include "content/content_setup.h"
+#include "content/package/asset_package.h"
+#include "engine/storage/settings.h"
+#include "scenes/plinko/bepu_physics_manager.h"
 
 namespace tabla {
 namespace {
@@ -207,6 +212,15 @@ void RegisterScenesTypes() {
   RegisterColorGameTypes();
   RegisterDumps();
   ConnectSceneEffects();
+}
+
+void ResetScenesOverLooseContent() {
+  engine::Settings::Global().Set("content.simulation", true);
+  content::AssetPackage::Reset();
+  AssetManager::Destroy();
+  RegisterContentTypes();
+  RegisterScenesTypes();
+  BEPUPhysicsManager::Reset();
 }
 
 }  // namespace tabla

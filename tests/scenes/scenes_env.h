@@ -37,12 +37,7 @@ class ScenesEnv {
     prefs_ = std::make_unique<engine::Preferences>(dir / "prefs.sqlite");
     engine::PlayerPrefs::Bind(prefs_.get());
     // The content templates are the example's loose files.
-    engine::Settings::Global().Set("content.simulation", true);
-    content::AssetPackage::Reset();
-    AssetManager::Destroy();
-    RegisterContentTypes();
-    RegisterScenesTypes();
-    BEPUPhysicsManager::Reset();
+    ResetScenesOverLooseContent();
   }
   ~ScenesEnv() {
     world.reset();

@@ -40,12 +40,7 @@ ToolEnvironment::ToolEnvironment(const std::filesystem::path& app, const std::fi
   engine::PlayerPrefs::Bind(impl_->prefs.get());
   // The boards carry no labels: the language is set, so that relabelling reads no language list.
   PersistentDataMgr::SetString(std::string(MultiLanguageUtil::SELECT_LANGUAGE_KEY), "en");
-  engine::Settings::Global().Set("content.simulation", true);
-  content::AssetPackage::Reset();
-  AssetManager::Destroy();
-  RegisterContentTypes();
-  RegisterScenesTypes();
-  BEPUPhysicsManager::Reset();
+  ResetScenesOverLooseContent();
 }
 
 ToolEnvironment::~ToolEnvironment() {
